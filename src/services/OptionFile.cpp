@@ -1,0 +1,189 @@
+#include "OptionFile.h"
+
+#include "Error.h"
+#include "facts/TextServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace services {
+
+namespace {
+
+const QByteArray Bom("\xEF\xBB\xBF");
+const QByteArray Section("Option");
+const QByteArray Key("effect");
+
+struct Line {
+    QByteArray text; // without its line ending
+    QByteArray eol;  // "\r\n", "\n" or empty for a last line without one
+};
+
+std::vector<Line> splitLines(const QByteArray& data)
+{
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        const qsizetype nl = data.indexOf('\n', start);
+        if (nl < 0) {
+            lines.push_back({data.mid(start), {}});
+            break;
+        }
+        const bool crlf = nl > start && data[nl - 1] == '\r';
+        lines.push_back({data.mid(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+std::optional<QByteArray> sectionName(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return t.mid(1, close - 1).trimmed();
+}
+
+bool isKeyLine(const QByteArray& line)
+{
+    const qsizetype eq = line.indexOf('=');
+    return eq >= 0 && line.left(eq).trimmed().compare(Key, Qt::CaseInsensitive) == 0;
+}
+
+// Where the option lives: the section's header line, the line after its last
+// non-blank line, and the key's line if present.
+struct Place {
+    std::optional<std::size_t> header;
+    std::size_t insertAt = 0;
+    std::optional<std::size_t> key;
+};
+
+Place findOption(const std::vector<Line>& lines)
+{
+    Place place;
+    bool inside = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (const auto name = sectionName(lines[n].text)) {
+            if (inside)
+                break; // the first matching section is the one that counts
+            inside = name->compare(Section, Qt::CaseInsensitive) == 0;
+            if (inside) {
+                place.header = n;
+                place.insertAt = n + 1;
+            }
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (!lines[n].text.trimmed().isEmpty())
+            place.insertAt = n + 1;
+        if (!place.key && isKeyLine(lines[n].text))
+            place.key = n;
+    }
+    return place;
+}
+
+QByteArray withoutBom(const QByteArray& data)
+{
+    return data.startsWith(Bom) ? data.mid(Bom.size()) : data;
+}
+
+[[noreturn]] void cannotWrite(const QString& iniPath)
+{
+    const QString full = QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath());
+    throw Error(full + QStringLiteral(" に書き込めません"));
+}
+
+} // namespace
+
+QString optionFilePath(const QString& executablePath)
+{
+    const QFileInfo info(executablePath);
+    QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return info.absoluteDir().filePath(name + QStringLiteral(".ini"));
+}
+
+bool readEffect(const QString& iniPath)
+{
+    QFile file(iniPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::vector<Line> lines = splitLines(withoutBom(file.readAll()));
+    const Place place = findOption(lines);
+    if (!place.key)
+        return false;
+    const QByteArray& line = lines[*place.key].text;
+    const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
+    // parseInt32 takes "0x"/"0X" as hexadecimal as well as the other forms.
+    return facts::parseInt32(value).value_or(0) != 0;
+}
+
+void writeEffect(const QString& iniPath, bool on)
+{
+    const QByteArray value = on ? "1" : "0";
+
+    QByteArray data;
+    QFile existing(iniPath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            cannotWrite(iniPath); // never replace a file we could not read
+        data = existing.readAll();
+        existing.close();
+    }
+    const bool bom = data.startsWith(Bom);
+    std::vector<Line> lines = splitLines(withoutBom(data));
+    QByteArray eol = "\n";
+    for (const Line& line : lines) {
+        if (!line.eol.isEmpty()) {
+            eol = line.eol;
+            break;
+        }
+    }
+
+    const Place place = findOption(lines);
+    if (place.key) {
+        QByteArray& text = lines[*place.key].text;
+        qsizetype start = text.indexOf('=') + 1;
+        while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
+            ++start;
+        text = text.left(start) + value;
+    } else {
+        const auto terminate = [&](std::size_t n) {
+            if (n < lines.size() && lines[n].eol.isEmpty())
+                lines[n].eol = eol;
+        };
+        std::size_t at = place.insertAt;
+        if (!place.header) {
+            if (!lines.empty())
+                terminate(lines.size() - 1);
+            lines.push_back({"[" + Section + "]", eol});
+            at = lines.size();
+        } else {
+            terminate(at - 1);
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{Key + "=" + value, eol});
+    }
+
+    QByteArray out = bom ? Bom : QByteArray();
+    for (const Line& line : lines)
+        out += line.text + line.eol;
+
+    // Write beside and rename, so a crash leaves the old file or the new one.
+    QSaveFile file(iniPath);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+        cannotWrite(iniPath);
+}
+
+} // namespace services

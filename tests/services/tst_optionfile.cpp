@@ -1,0 +1,187 @@
+#include "services/Error.h"
+#include "services/OptionFile.h"
+
+#include "wavfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace services;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class OptionFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void path_data();
+    void path();
+    void read_data();
+    void read();
+    void missingFileReadsOff();
+    void newFileHasExactlyTwoLines_data();
+    void newFileHasExactlyTwoLines();
+    void writeKeepsTheRest_data();
+    void writeKeepsTheRest();
+    void unwritablePlaceRaises_data();
+    void unwritablePlaceRaises();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void OptionFileTest::path_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("no extension") << u"/opt/k/kazukko"_s << u"/opt/k/kazukko.ini"_s;
+    QTest::newRow("extension replaced") << u"/opt/k/kazukko.exe"_s << u"/opt/k/kazukko.ini"_s;
+    QTest::newRow("only the last extension") << u"/opt/k/a.b.exe"_s << u"/opt/k/a.b.ini"_s;
+    QTest::newRow("dot in the folder") << u"/opt/k.d/kazukko"_s << u"/opt/k.d/kazukko.ini"_s;
+}
+
+void OptionFileTest::path()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, ini);
+    QCOMPARE(optionFilePath(executable), ini);
+}
+
+void OptionFileTest::read_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("one") << "[Option]\neffect=1\n"_ba << true;
+    QTest::newRow("zero") << "[Option]\neffect=0\n"_ba << false;
+    QTest::newRow("two") << "[Option]\neffect=2\n"_ba << true;
+    QTest::newRow("negative") << "[Option]\neffect=-1\n"_ba << true;
+    QTest::newRow("hex one") << "[Option]\neffect=0x1\n"_ba << true;
+    QTest::newRow("hex zero") << "[Option]\neffect=0X0\n"_ba << false;
+    QTest::newRow("yes is not a number") << "[Option]\neffect=yes\n"_ba << false;
+    QTest::newRow("empty value") << "[Option]\neffect=\n"_ba << false;
+    QTest::newRow("blanks around") << "[Option]\n  effect =  1  \n"_ba << true;
+    QTest::newRow("names ignore case") << "[OPTION]\nEFFECT=1\n"_ba << true;
+    QTest::newRow("crlf and bom") << "\xEF\xBB\xBF[Option]\r\neffect=1\r\n"_ba << true;
+    QTest::newRow("no final newline") << "[Option]\neffect=1"_ba << true;
+    QTest::newRow("key in another section") << "[Other]\neffect=1\n[Option]\n"_ba << false;
+    QTest::newRow("after other keys") << "[Option]\na=0\n;c\neffect=1\n[B]\neffect=0\n"_ba
+                                      << true;
+    QTest::newRow("commented out") << "[Option]\n;effect=1\n"_ba << false;
+    QTest::newRow("no section") << "effect=1\n"_ba << false;
+}
+
+void OptionFileTest::read()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, on);
+    const QString ini = dir_.filePath(u"read.ini"_s);
+    QVERIFY(testing::writeFile(ini, content));
+    QCOMPARE(readEffect(ini), on);
+}
+
+void OptionFileTest::missingFileReadsOff()
+{
+    QCOMPARE(readEffect(dir_.filePath(u"none.ini"_s)), false);
+    QCOMPARE(readEffect(dir_.path()), false); // a folder where the file should be
+}
+
+void OptionFileTest::newFileHasExactlyTwoLines_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("on") << true << "[Option]\neffect=1\n"_ba;
+    QTest::newRow("off") << false << "[Option]\neffect=0\n"_ba;
+}
+
+void OptionFileTest::newFileHasExactlyTwoLines()
+{
+    QFETCH(bool, on);
+    QFETCH(QByteArray, content);
+    const QString ini = dir_.filePath(u"new-%1.ini"_s.arg(on));
+    QVERIFY(!QFile::exists(ini));
+    writeEffect(ini, on);
+    QCOMPARE(readAll(ini), content);
+    QCOMPARE(readEffect(ini), on);
+}
+
+void OptionFileTest::writeKeepsTheRest_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("crlf, comments, other sections")
+        << "; settings\r\n[Window]\r\nleft=3\r\n\r\n[Option]\r\neffect=0\r\nmore=2\r\n\r\n[Last]\r\nx=1"_ba
+        << true
+        << "; settings\r\n[Window]\r\nleft=3\r\n\r\n[Option]\r\neffect=1\r\nmore=2\r\n\r\n[Last]\r\nx=1"_ba;
+    QTest::newRow("byte-order mark kept")
+        << "\xEF\xBB\xBF[Option]\neffect=1\n"_ba << false << "\xEF\xBB\xBF[Option]\neffect=0\n"_ba;
+    QTest::newRow("same value rewritten unchanged")
+        << "[Option]\neffect=1\n"_ba << true << "[Option]\neffect=1\n"_ba;
+    QTest::newRow("names ignore case, spelling kept")
+        << "[option]\nEffect = 0\n"_ba << true << "[option]\nEffect = 1\n"_ba;
+    QTest::newRow("key added after the section's last line")
+        << "[Option]\nother=1\n\n[B]\nb=2\n"_ba << true
+        << "[Option]\nother=1\neffect=1\n\n[B]\nb=2\n"_ba;
+    QTest::newRow("section appended, crlf followed")
+        << "[A]\r\nx=1"_ba << false << "[A]\r\nx=1\r\n[Option]\r\neffect=0\r\n"_ba;
+    QTest::newRow("only the key's own line changes")
+        << "[Option]\neffect=yes ; old\nnote=effect=1\n"_ba << true
+        << "[Option]\neffect=1\nnote=effect=1\n"_ba;
+}
+
+void OptionFileTest::writeKeepsTheRest()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, on);
+    QFETCH(QByteArray, after);
+    const QString ini = dir_.filePath(u"keep.ini"_s);
+    QVERIFY(testing::writeFile(ini, before));
+    writeEffect(ini, on);
+    QCOMPARE(readAll(ini), after);
+    QCOMPARE(readEffect(ini), on);
+}
+
+void OptionFileTest::unwritablePlaceRaises_data()
+{
+    QTest::addColumn<QString>("ini");
+    // As root permissions stop nothing, so use places no file can be.
+    const QString folder = dir_.filePath(u"folder.ini"_s);
+    QDir().mkpath(folder);
+    const QString plainFile = dir_.filePath(u"plain"_s);
+    testing::writeFile(plainFile, "x");
+    QTest::newRow("the path is a folder") << folder;
+    QTest::newRow("under a plain file") << plainFile + u"/kazukko.ini"_s;
+    QTest::newRow("missing folder is not created") << dir_.filePath(u"no/such/kazukko.ini"_s);
+}
+
+void OptionFileTest::unwritablePlaceRaises()
+{
+    QFETCH(QString, ini);
+    try {
+        writeEffect(ini, true);
+        QFAIL("no error raised");
+    } catch (const Error& e) {
+        QCOMPARE(e.message(), QDir::toNativeSeparators(ini) + u" に書き込めません"_s);
+    }
+    QVERIFY(!QFileInfo(ini).isFile());
+    QVERIFY(!QDir(dir_.filePath(u"no"_s)).exists());
+}
+
+int runOptionFileTests(int argc, char** argv)
+{
+    OptionFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_optionfile.moc"
