@@ -1,0 +1,74 @@
+#include "Looks.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QSvgRenderer>
+
+namespace ui {
+
+namespace {
+
+class HintTimingStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+QFont japaneseFont(Face face, int pixels, bool bold)
+{
+    QFont font;
+    switch (face) {
+    case Face::PGothic:
+        font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+        break;
+    case Face::Gothic:
+        font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+        break;
+    case Face::PMincho:
+        font.setFamilies({QStringLiteral("IPAPMincho"), QStringLiteral("Noto Serif CJK JP")});
+        break;
+    }
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio)
+{
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/") + name);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon svgIcon(const QString& name, QSize size)
+{
+    QIcon icon;
+    for (qreal ratio : {1.0, 2.0})
+        icon.addPixmap(svgPixmap(name, size, ratio));
+    return icon;
+}
+
+void applyLooks(QApplication& app)
+{
+    app.setStyle(new HintTimingStyle);
+    app.setFont(japaneseFont(Face::PGothic, 12));
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(svgPixmap(QStringLiteral("kazukko.svg"), QSize(side, side)));
+    app.setWindowIcon(icon);
+}
+
+} // namespace ui

@@ -1,0 +1,26 @@
+#pragma once
+// Fonts, images and hint timing that make the program look and feel as it should.
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QApplication;
+
+namespace ui {
+
+// The Japanese faces the windows are designed for, mapped to the IPA fonts
+// (Noto CJK next); sizes are pixel heights.
+enum class Face { PGothic, Gothic, PMincho };
+QFont japaneseFont(Face face, int pixels, bool bold = false);
+
+// An SVG from the program's resources ("exit.svg") drawn at a logical size,
+// sharp on high-density screens too.
+QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio = 1.0);
+QIcon svgIcon(const QString& name, QSize size);
+
+// Application font, program icon and tooltip timing (500 ms to appear).
+void applyLooks(QApplication& app);
+
+} // namespace ui

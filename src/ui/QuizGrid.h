@@ -1,0 +1,50 @@
+#pragma once
+// The quiz grid: 10 × 10 cells, a fixed header row and column, in-place
+// editing that writes every keystroke straight into the cell, and keyboard
+// moves that never reach the headers. The quiz logic reads and writes it as
+// Cells, exactly as it does an in-memory sheet.
+
+#include "facts/QuizSheet.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableWidget>
+
+class QLineEdit;
+
+namespace ui {
+
+class QuizGrid final : public QTableWidget, public facts::Cells {
+    Q_OBJECT
+public:
+    static constexpr int ColumnWidth = 38; // the grid line is one pixel more
+    static constexpr int RowHeight = 24;
+
+    explicit QuizGrid(QWidget* parent = nullptr);
+
+    QString cell(int col, int row) const override;
+    void setCell(int col, int row, const QString& text) override;
+
+    // The open in-place editor, or nullptr.
+    QLineEdit* editor() const { return editor_; }
+
+    enum class Caret { SelectAll, AtEnd };
+    void openEditor(Caret caret);
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    friend class GridDelegate;
+    bool editorKey(QLineEdit* editor, QKeyEvent* event);
+
+    QPointer<QLineEdit> editor_;
+};
+
+} // namespace ui

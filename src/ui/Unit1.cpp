@@ -1,0 +1,399 @@
+#include "Unit1.h"
+
+#include "Dialogs.h"
+#include "Looks.h"
+#include "facts/Facts.h"
+#include "facts/RandomSource.h"
+#include "services/OptionFile.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+const QString WindowCaption = QStringLiteral("かずっこ ver. 1.0");
+const QString Solved = QStringLiteral("よくできました！！");
+
+const QString Instructions = QStringList{
+    QStringLiteral("あいているマスに数を入れて"),
+    QStringLiteral("[こたえ]ボタンをクリック!"),
+    QStringLiteral("よければ○がひょうじされます"),
+    QStringLiteral("まちがったところをなおして"),
+    QStringLiteral("もういちど[こたえ]ボタンをクリック！"),
+    QString(),
+    QStringLiteral("マスをクリックしてから数字の"),
+    QStringLiteral("キーをおすと数を入れられます"),
+    QString(),
+    QStringLiteral("[くりかえす]ボタンであたらしい"),
+    QStringLiteral("もんだいになります"),
+}.join(QStringLiteral("\r\n"));
+
+QString fullWidthDigit(int n)
+{
+    return QString(QChar(char16_t(0xFF10 + n)));
+}
+
+QLabel* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry)
+{
+    auto* label = new QLabel(text, page);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(japaneseFont(Face::Gothic, 16, true));
+    return label;
+}
+
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget* firstFocusableIn(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    pressed_ = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+TForm1::TForm1(const QString& executablePath, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
+    , optionPath_(services::optionFilePath(executablePath))
+    , MediaPlayer1(QFileInfo(executablePath).absolutePath())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(WindowCaption);
+    setFixedSize(664, 405);
+    setFont(japaneseFont(Face::PGothic, 12));
+    buildFrame();
+    buildTablePage();
+    buildPracticePage();
+    buildQuizPage();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildFrame()
+{
+    ToolBar1 = new QFrame(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setGeometry(0, 0, 664, 52);
+    ToolBar1->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched edge all round
+
+    const auto toolButton = [this](const QString& name, int left, const QString& image) {
+        auto* button = new QToolButton(ToolBar1);
+        button->setObjectName(name);
+        button->setGeometry(2 + left, 2, 79, 48);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(72, 42));
+        button->setIcon(svgIcon(image, QSize(72, 42)));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        return button;
+    };
+    const auto separator = [this](const QString& name, int left) {
+        auto* line = new QFrame(ToolBar1);
+        line->setObjectName(name);
+        line->setGeometry(2 + left, 2, 8, 48);
+        line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    };
+    ToolBtnExit = toolButton(QStringLiteral("ToolBtnExit"), 0, QStringLiteral("exit.svg"));
+    separator(QStringLiteral("ToolButton1"), 79);
+    ToolBtnEffectOn = toolButton(QStringLiteral("ToolBtnEffectOn"), 87, QStringLiteral("effect-on.svg"));
+    ToolBtnEffectOff = toolButton(QStringLiteral("ToolBtnEffectOff"), 166, QStringLiteral("effect-off.svg"));
+    separator(QStringLiteral("ToolButton5"), 245);
+    ToolButton3 = toolButton(QStringLiteral("ToolButton3"), 253, QStringLiteral("info.svg"));
+    ToolButton3->setToolTip(QStringLiteral("「かずっこ」について"));
+    separator(QStringLiteral("ToolButton4"), 332);
+    ToolButton2 = toolButton(QStringLiteral("ToolButton2"), 340, QStringLiteral("help.svg"));
+
+    // Exactly one effect button is down; a click on the down one keeps it down.
+    ToolBtnEffectOn->setCheckable(true);
+    ToolBtnEffectOff->setCheckable(true);
+    effectGroup_ = new QButtonGroup(this);
+    effectGroup_->setExclusive(true);
+    effectGroup_->addButton(ToolBtnEffectOn);
+    effectGroup_->addButton(ToolBtnEffectOff);
+    ToolBtnEffectOff->setChecked(true);
+
+    connect(ToolBtnExit, &QToolButton::clicked, this, &TForm1::ToolBtnExitClick);
+    connect(ToolBtnEffectOn, &QToolButton::clicked, this, &TForm1::ToolBtnEffectOnClick);
+    connect(ToolBtnEffectOff, &QToolButton::clicked, this, &TForm1::ToolBtnEffectOnClick);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 52, 664, 329);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("はじめ"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("れんしゅう"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("もんだい"));
+    PageControl1->setCurrentIndex(0);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
+}
+
+void TForm1::buildTablePage()
+{
+    for (int i = 1; i <= 9; ++i)
+        headerLabel(TabSheet1, QStringLiteral("Lbl%10").arg(i), fullWidthDigit(i),
+                    QRect(72 + 64 * (i - 1), 40, 65, 21));
+    for (int j = 1; j <= 9; ++j)
+        headerLabel(TabSheet1, QStringLiteral("Lbl0%1").arg(j), fullWidthDigit(j),
+                    QRect(8, 64 + 24 * (j - 1), 60, 24));
+
+    Lbl00 = new ClickLabel(QStringLiteral("0"), TabSheet1);
+    Lbl00->setObjectName(QStringLiteral("Lbl00"));
+    Lbl00->setGeometry(12, 13, 65, 21);
+    Lbl00->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lbl00->setFont(japaneseFont(Face::Gothic, 13, true));
+    Lbl00->setWordWrap(true);
+    Lbl00->hide();
+    connect(Lbl00, &ClickLabel::clicked, this, [this] { Lbl00Click(Lbl00); });
+}
+
+void TForm1::buildPracticePage()
+{
+    Label10 = new QLabel(QStringLiteral("こたえとせつめい"), TabSheet2);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    Label10->setGeometry(8, 8, 87, 12);
+
+    Edit1 = new QLineEdit(TabSheet2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(104, 8, 265, 20);
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+
+    for (int i = 1; i <= 9; ++i)
+        headerLabel(TabSheet2, QStringLiteral("Label%1").arg(27 + i), fullWidthDigit(i),
+                    QRect(72 + 64 * (i - 1), 40, 65, 20));
+    for (int j = 1; j <= 9; ++j)
+        headerLabel(TabSheet2, QStringLiteral("Label%1").arg(j), fullWidthDigit(j),
+                    QRect(8, 64 + 24 * (j - 1), 60, 20));
+
+    Btn00 = pushButton(TabSheet2, QStringLiteral("Btn00"), QStringLiteral("0"), QRect(8, 32, 65, 25));
+    Btn00->setFont(japaneseFont(Face::Gothic, 15, true));
+    Btn00->setFocusPolicy(Qt::NoFocus);
+    Btn00->hide();
+    connect(Btn00, &QPushButton::clicked, this, [this] { Btn00Click(Btn00); });
+}
+
+void TForm1::buildQuizPage()
+{
+    StringGrid1 = new QuizGrid(TabSheet3);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(23, 12, 394, 254);
+    StringGrid1->setFont(japaneseFont(Face::PGothic, 17, true));
+
+    Label11 = new QLabel(TabSheet3);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setGeometry(424, 8, 225, 217);
+    Label11->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label11->setWordWrap(true);
+    Label11->setFont(japaneseFont(Face::PMincho, 15));
+
+    BtnKotae = pushButton(TabSheet3, QStringLiteral("BtnKotae"), QStringLiteral("こたえ"),
+                          QRect(440, 240, 75, 25));
+    Button2 = pushButton(TabSheet3, QStringLiteral("Button2"), QStringLiteral("くりかえす"),
+                         QRect(544, 240, 75, 25));
+    connect(BtnKotae, &QPushButton::clicked, this, &TForm1::BtnKotaeClick);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 381, 664, 24);
+    Panel1->setFont(japaneseFont(Face::PGothic, 13));
+}
+
+void TForm1::FormCreate()
+{
+    facts::processRandom().seedFromClock();
+
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            auto* label = new ClickLabel(TabSheet1);
+            label->setGeometry(i * 64 + 4, j * 24 + 40, 65, 22);
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            label->setFont(Lbl00->font());
+            label->setObjectName(facts::labelName(i, j));
+            label->setText(facts::tableCaption(i, j));
+            label->setToolTip(facts::reading(i, j));
+            label->setToolTipDuration(2500);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, QColor::fromRgb(facts::ColumnColors[i - 1]));
+            label->setPalette(palette);
+            label->setAutoFillBackground(true);
+            label->setAccessibleName(label->text());
+            label->setAccessibleDescription(label->toolTip());
+            connect(label, &ClickLabel::clicked, this, [this, label] { Lbl00Click(label); });
+            label->show();
+            Lbl[i][j] = label;
+
+            auto* button = new QPushButton(facts::practiceCaption(i, j), TabSheet2);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAutoDefault(false);
+            button->setGeometry(i * 64 + 4, j * 24 + 36, 65, 25);
+            button->setFont(Btn00->font());
+            button->setObjectName(facts::buttonName(i, j));
+            button->setAccessibleName(button->text());
+            button->setAccessibleDescription(facts::reading(i, j));
+            connect(button, &QPushButton::clicked, this, [this, button] { Btn00Click(button); });
+            button->show();
+            Btn[i][j] = button;
+        }
+    }
+
+    facts::setUpHeaders(*StringGrid1);
+    Label11->setText(Instructions);
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // not when the window system restores the window
+        FormShow();
+}
+
+void TForm1::FormShow()
+{
+    ReadOption();
+    if (ToolBtnEffectOn->isChecked())
+        PlayWav(QStringLiteral("Chorus1.wav"));
+    MakeProblem();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            delete Btn[i][j];
+            Btn[i][j] = nullptr;
+            delete Lbl[i][j];
+            Lbl[i][j] = nullptr;
+        }
+    }
+}
+
+void TForm1::ReadOption()
+{
+    // Setting from code is no click: nothing is written back.
+    ToolBtnEffectOn->setChecked(services::readEffect(optionPath_));
+    ToolBtnEffectOff->setChecked(!ToolBtnEffectOn->isChecked());
+}
+
+void TForm1::WriteOption()
+{
+    services::writeEffect(optionPath_, ToolBtnEffectOn->isChecked());
+}
+
+void TForm1::PlayWav(const QString& fileName)
+{
+    MediaPlayer1.play(fileName);
+}
+
+void TForm1::MakeProblem()
+{
+    facts::makeProblem(*StringGrid1, facts::processRandom());
+}
+
+void TForm1::ToolBtnExitClick()
+{
+    close();
+}
+
+void TForm1::ToolBtnEffectOnClick()
+{
+    WriteOption();
+}
+
+void TForm1::Lbl00Click(QObject* sender)
+{
+    const facts::Fact fact = facts::factFromName(sender->objectName());
+    PlayWav(facts::voiceFileName(fact.i, fact.j));
+}
+
+void TForm1::Btn00Click(QObject* sender)
+{
+    const auto* button = static_cast<QPushButton*>(sender);
+    const facts::Fact fact = facts::factFromName(button->objectName());
+    Edit1->setText(button->text() + u' ' + QString::number(facts::product(fact.i, fact.j)) +
+                   QStringLiteral(" ( ") + facts::reading(fact.i, fact.j) + QStringLiteral(" )"));
+}
+
+void TForm1::BtnKotaeClick()
+{
+    if (!facts::checkAnswers(*StringGrid1)) {
+        dialogs().beep();
+        return;
+    }
+    if (ToolBtnEffectOn->isChecked())
+        PlayWav(QStringLiteral("Fan1.wav"));
+    dialogs().messageBox(Solved);
+    // Qt would hand the focus on to the next control; here nothing keeps it
+    // until the child clicks or presses Tab.
+    if (BtnKotae->hasFocus())
+        BtnKotae->clearFocus();
+    BtnKotae->setEnabled(false);
+}
+
+void TForm1::Button2Click()
+{
+    MakeProblem();
+    BtnKotae->setEnabled(true);
+}
+
+void TForm1::PageChanged()
+{
+    // Focus that was inside the old page goes to the first control of the new one.
+    QWidget* page = PageControl1->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !page->isAncestorOf(focus))
+        return;
+    if (QWidget* first = firstFocusableIn(page))
+        first->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace ui

@@ -1,0 +1,104 @@
+#pragma once
+// The main window: toolbar, the three pages (table, practice, quiz) and the
+// bottom bar, with every handler of the program.
+
+#include "QuizGrid.h"
+#include "services/SoundPlayer.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <array>
+
+class QButtonGroup;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace ui {
+
+// A label that reports a click: press and release inside it.
+class ClickLabel final : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+class TForm1 final : public QWidget {
+    Q_OBJECT
+public:
+    // The option file and the fallback folder for sounds are derived from the
+    // executable's path.
+    explicit TForm1(const QString& executablePath, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void ReadOption();
+    void WriteOption();
+    void PlayWav(const QString& fileName);
+    void MakeProblem();
+
+    const services::SoundPlayer& player() const { return MediaPlayer1; }
+
+    // Run-time controls, indexed [i][j] with i and j from 1 to 9.
+    std::array<std::array<QPushButton*, 10>, 10> Btn{};
+    std::array<std::array<ClickLabel*, 10>, 10> Lbl{};
+
+    QFrame* ToolBar1 = nullptr;
+    QToolButton* ToolBtnExit = nullptr;
+    QToolButton* ToolBtnEffectOn = nullptr;
+    QToolButton* ToolBtnEffectOff = nullptr;
+    QToolButton* ToolButton3 = nullptr;
+    QToolButton* ToolButton2 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    ClickLabel* Lbl00 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Btn00 = nullptr;
+    QuizGrid* StringGrid1 = nullptr;
+    QLabel* Label11 = nullptr;
+    QPushButton* BtnKotae = nullptr;
+    QPushButton* Button2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildFrame();
+    void buildTablePage();
+    void buildPracticePage();
+    void buildQuizPage();
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ToolBtnExitClick();
+    void ToolBtnEffectOnClick();
+    void Lbl00Click(QObject* sender);
+    void Btn00Click(QObject* sender);
+    void BtnKotaeClick();
+    void Button2Click();
+    void PageChanged();
+
+    QString optionPath_;
+    services::SoundPlayer MediaPlayer1;
+    QButtonGroup* effectGroup_ = nullptr;
+};
+
+} // namespace ui
