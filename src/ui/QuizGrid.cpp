@@ -224,8 +224,10 @@ void QuizGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    // A typed character (or Backspace) replaces the cell's text.
-    openEditor(Caret::SelectAll);
+    // A typed character (or Backspace) replaces the cell's text; once the
+    // editor is open, keys simply go on into it.
+    if (!editor_)
+        openEditor(Caret::SelectAll);
     if (editor_)
         QApplication::sendEvent(editor_, event);
 }
@@ -295,6 +297,14 @@ void QuizGrid::wheelEvent(QWheelEvent* event)
     const int row = std::clamp(currentRow() + (steps < 0 ? 1 : -1), 1, 9);
     setCurrentCell(row, currentColumn());
     event->accept();
+}
+
+void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The editor is deleted later; from now on it is no longer ours to use.
+    if (editor == editor_)
+        editor_ = nullptr;
+    QTableWidget::closeEditor(editor, hint);
 }
 
 void QuizGrid::focusInEvent(QFocusEvent* event)

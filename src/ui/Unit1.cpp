@@ -174,7 +174,7 @@ void TForm1::buildFrame()
 void TForm1::buildTablePage()
 {
     for (int i = 1; i <= 9; ++i)
-        headerLabel(TabSheet1, QStringLiteral("Lbl%10").arg(i), fullWidthDigit(i),
+        headerLabel(TabSheet1, QStringLiteral("Lbl%1").arg(i) + u'0', fullWidthDigit(i),
                     QRect(72 + 64 * (i - 1), 40, 65, 21));
     for (int j = 1; j <= 9; ++j)
         headerLabel(TabSheet1, QStringLiteral("Lbl0%1").arg(j), fullWidthDigit(j),

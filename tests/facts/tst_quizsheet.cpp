@@ -1,5 +1,6 @@
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
+#include "sequence.h"
 
 #include <QTest>
 
@@ -10,17 +11,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Hands out a fixed sequence and counts what was drawn.
-class SequenceRandom final : public RandomSource {
-public:
-    explicit SequenceRandom(std::vector<int> values) : values_(std::move(values)) {}
-    int draw100() override { return values_.at(drawn_++ % values_.size()); }
-    std::size_t drawn() const { return drawn_; }
-
-private:
-    std::vector<int> values_;
-    std::size_t drawn_ = 0;
-};
+using testing::SequenceRandom;
 
 QuizSheet solvedSheet()
 {

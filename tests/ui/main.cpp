@@ -1,0 +1,15 @@
+#include "ui/Application.h"
+
+#include <QTest>
+
+int runMainWindowTests(int argc, char** argv);
+int runQuizPageTests(int argc, char** argv);
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv); // the real error handler
+    int failures = 0;
+    failures += runMainWindowTests(argc, argv);
+    failures += runQuizPageTests(argc, argv);
+    return failures;
+}
