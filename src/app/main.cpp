@@ -1,4 +1,5 @@
 // かずっこ: the 9×9 multiplication table with its spoken readings.
+#include "ui/AboutU.h"
 #include "ui/Application.h"
 #include "ui/Unit1.h"
 
@@ -6,6 +7,8 @@ int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
     ui::TForm1 form1(QCoreApplication::applicationFilePath());
+    ui::TAboutBox aboutBox; // made once, hidden, reused for every showing
+    form1.setAboutBox(&aboutBox);
     form1.show();
     return app.exec();
 }

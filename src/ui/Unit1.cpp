@@ -1,10 +1,12 @@
 #include "Unit1.h"
 
+#include "AboutU.h"
 #include "Dialogs.h"
 #include "Looks.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
 #include "services/OptionFile.h"
+#include "services/WebLink.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -72,6 +75,21 @@ QWidget* firstFocusableIn(QWidget* page)
 }
 
 } // namespace
+
+QString webFolder()
+{
+    return QStringLiteral(KAZUKKO_WEB_FOLDER);
+}
+
+QString newsPage()
+{
+    return webFolder() + QStringLiteral("index.htm");
+}
+
+QString helpPage()
+{
+    return webFolder() + QStringLiteral("help/index.htm");
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -236,10 +254,20 @@ void TForm1::buildQuizPage()
     connect(BtnKotae, &QPushButton::clicked, this, &TForm1::BtnKotaeClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
-    Panel1 = new QFrame(this);
+    const QString newsCaption = webFolder() + QStringLiteral("のお知らせをたしかめる");
+    Panel1 = new QLabel(newsCaption, this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 381, 664, 24);
+    Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFont(japaneseFont(Face::PGothic, 13));
+    Button1 = pushButton(Panel1, QStringLiteral("Button1"), newsCaption, QRect(0, 2, 663, 21));
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
+    connect(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
+    // F1 opens the help page, as the question-mark button does.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &TForm1::ToolButton2Click);
 }
 
 void TForm1::FormCreate()
@@ -383,6 +411,25 @@ void TForm1::Button2Click()
 {
     MakeProblem();
     BtnKotae->setEnabled(true);
+}
+
+void TForm1::ToolButton3Click()
+{
+    if (aboutBox_)
+        aboutBox_->exec();
+}
+
+void TForm1::ToolButton2Click()
+{
+    if (!services::openWebPage(helpPage()))
+        dialogs().messageBox(QStringLiteral("エラー：繰り返し発生する場合作者へご連絡下さい"));
+}
+
+void TForm1::Button1Click()
+{
+    if (!services::openWebPage(newsPage()))
+        dialogs().messageBox(QStringLiteral("エラーです。もし繰り返し発生するようでしたら、\r\n"
+                                            "作者のホームページを確認して下さい"));
 }
 
 void TForm1::PageChanged()

@@ -19,6 +19,13 @@ class QToolButton;
 
 namespace ui {
 
+class TAboutBox;
+
+// The web folder with the news page and the help pages.
+QString webFolder();
+QString newsPage();
+QString helpPage();
+
 // A label that reports a click: press and release inside it.
 class ClickLabel final : public QLabel {
     Q_OBJECT
@@ -48,6 +55,9 @@ public:
     void PlayWav(const QString& fileName);
     void MakeProblem();
 
+    // The About box made at start-up, shown by the toolbar's info button.
+    void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
+
     const services::SoundPlayer& player() const { return MediaPlayer1; }
 
     // Run-time controls, indexed [i][j] with i and j from 1 to 9.
@@ -72,7 +82,7 @@ public:
     QLabel* Label11 = nullptr;
     QPushButton* BtnKotae = nullptr;
     QPushButton* Button2 = nullptr;
-    QFrame* Panel1 = nullptr;
+    QLabel* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
 
 protected:
@@ -94,11 +104,15 @@ private:
     void Btn00Click(QObject* sender);
     void BtnKotaeClick();
     void Button2Click();
+    void ToolButton3Click();
+    void ToolButton2Click();
+    void Button1Click();
     void PageChanged();
 
     QString optionPath_;
     services::SoundPlayer MediaPlayer1;
     QButtonGroup* effectGroup_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
 };
 
 } // namespace ui

@@ -59,6 +59,16 @@ import -window root "$shots/page2-practice.png"
 click 165 65   # もんだい
 import -window root "$shots/page3-quiz.png"
 
+# The About box opens over the window; Enter closes it.
+click 295 26
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^バージョン情報$' | head -n 1) ||
+    fail "the About box did not open"
+import -window root "$shots/about.png"
+xdotool windowfocus --sync "$about" || true
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^バージョン情報$' >/dev/null && fail "Enter did not close the About box"
+
 click 42 26    # Exit
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after Exit"

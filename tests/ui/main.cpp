@@ -4,6 +4,7 @@
 
 int runMainWindowTests(int argc, char** argv);
 int runQuizPageTests(int argc, char** argv);
+int runAboutBoxTests(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     int failures = 0;
     failures += runMainWindowTests(argc, argv);
     failures += runQuizPageTests(argc, argv);
+    failures += runAboutBoxTests(argc, argv);
     return failures;
 }

@@ -441,15 +441,21 @@ void MainWindowTest::tabOrderAndPageFocus()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(form.PageControl1->currentWidget(), form.TabSheet3);
 
-    // Tab: the grid, こたえ, くりかえす, then the tabs again.
+    // Tab: the grid, こたえ, くりかえす, the news button, then the tabs again.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.StringGrid1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.BtnKotae);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.Button2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form.PageControl1->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form.BtnKotae);
+    QCOMPARE(QApplication::focusWidget(), form.Button1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.Button2);
 
     // Turning the page with the focus inside it puts the focus on the new page's first control.
     form.PageControl1->setCurrentWidget(form.TabSheet2);

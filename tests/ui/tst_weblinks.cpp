@@ -1,0 +1,88 @@
+// The news and help links, each case in a process of its own: the desktop's
+// handler lookup reads its folders once.
+#include "fixture.h"
+
+#include "ui/Application.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace testing;
+using namespace Qt::Literals::StringLiterals;
+
+class WebLinksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void withBrowser();
+    void withoutBrowser();
+
+private:
+    QString opened() const { return QString::fromUtf8(readAll(xdg_.filePath(u"opened.txt"_s))); }
+    QTemporaryDir xdg_;
+};
+
+void WebLinksTest::init()
+{
+    // Nothing of the machine's own desktop set-up may answer.
+    for (const char* name : {"data", "data-dirs", "config", "config-dirs"})
+        QDir(xdg_.path()).mkpath(QString::fromLatin1(name) + u"/applications"_s);
+    qputenv("XDG_DATA_HOME", xdg_.filePath(u"data"_s).toUtf8());
+    qputenv("XDG_DATA_DIRS", xdg_.filePath(u"data-dirs"_s).toUtf8());
+    qputenv("XDG_CONFIG_HOME", xdg_.filePath(u"config"_s).toUtf8());
+    qputenv("XDG_CONFIG_DIRS", xdg_.filePath(u"config-dirs"_s).toUtf8());
+    qunsetenv("XDG_CURRENT_DESKTOP");
+}
+
+void WebLinksTest::withBrowser()
+{
+    // A browser that notes each address it is asked to open.
+    const QString browser = xdg_.filePath(u"browser"_s);
+    QVERIFY(writeFile(browser, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
+                                   xdg_.filePath(u"opened.txt"_s).toUtf8() + "\"\n"));
+    QVERIFY(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeFile(xdg_.filePath(u"data/applications/fake-browser.desktop"_s),
+                      "[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" +
+                          browser.toUtf8() + " %u\nMimeType=x-scheme-handler/https;\n"));
+    QVERIFY(writeFile(xdg_.filePath(u"config/mimeapps.list"_s),
+                      "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n"));
+
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    QCOMPARE(form.Button1->text(), ui::webFolder() + u"のお知らせをたしかめる"_s);
+    QCOMPARE(form.Panel1->text(), form.Button1->text());
+    QCOMPARE(form.Button1->geometry(), QRect(0, 2, 663, 21));
+    QCOMPARE(form.Button1->font().pixelSize(), 13);
+    QVERIFY(ui::webFolder().startsWith(u"https://"_s) && ui::webFolder().endsWith(u'/'));
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_COMPARE(opened(), ui::webFolder() + u"index.htm\n"_s);
+    QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
+    QTRY_COMPARE(opened().count(u'\n'), 2);
+    QCOMPARE(opened().split(u'\n')[1], ui::webFolder() + u"help/index.htm"_s);
+    QTest::keyClick(&form, Qt::Key_F1);
+    QTRY_COMPARE(opened().count(u'\n'), 3);
+    QCOMPARE(opened().split(u'\n')[2], ui::helpPage());
+    QVERIFY(folder.dialogs.shown.empty());
+}
+
+void WebLinksTest::withoutBrowser()
+{
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
+    QCOMPARE(folder.dialogs.texts(Shown::Message),
+             (QStringList{u"エラーです。もし繰り返し発生するようでしたら、\r\n作者のホームページを確認して下さい"_s,
+                          u"エラー：繰り返し発生する場合作者へご連絡下さい"_s}));
+    QVERIFY(folder.dialogs.texts(Shown::Error).isEmpty());
+}
+
+int main(int argc, char** argv)
+{
+    ui::Application app(argc, argv);
+    WebLinksTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_weblinks.moc"
