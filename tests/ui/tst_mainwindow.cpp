@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -180,6 +181,8 @@ void MainWindowTest::factControls()
     QCOMPARE(label->palette().color(QPalette::Window), colour);
     QVERIFY(label->autoFillBackground());
     QCOMPARE(label->toolTip(), tooltip);
+    QCOMPARE(label->toolTipDuration(), 2500); // hidden after 2.5 s
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
     QCOMPARE(label->font(), form.Lbl00->font());
     QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QVERIFY(!label->wordWrap());
