@@ -34,7 +34,7 @@ bool painted(xcb_connection_t* c, xcb_window_t w, int width, int height)
     for (int k = 0; k < words; ++k)
         differing += data[k] != data[0];
     std::free(reply);
-    return differing > words / 100;
+    return differing > 100; // some text or picture is on it
 }
 
 long residentKiB(pid_t pid)

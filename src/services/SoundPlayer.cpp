@@ -1,6 +1,7 @@
 #include "SoundPlayer.h"
 
 #include "Error.h"
+#include "LazyLibrary.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,53 @@ namespace services {
 namespace {
 
 constexpr int Channel = 0;
+
+// The mixer, loaded with the first sound.
+struct Mixer {
+    LazyLibrary sdl{"libSDL2-2.0.so.0"};
+    LazyLibrary mixer{"libSDL2_mixer-2.0.so.0"};
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannel = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+
+    // Empty when everything was found, else why not.
+    QString load()
+    {
+        initSubSystem = sdl.get<int(Uint32)>("SDL_InitSubSystem");
+        quitSubSystem = sdl.get<void(Uint32)>("SDL_QuitSubSystem");
+        getError = sdl.get<const char*()>("SDL_GetError");
+        rwFromConstMem = sdl.get<SDL_RWops*(const void*, int)>("SDL_RWFromConstMem");
+        if (!initSubSystem || !quitSubSystem || !getError || !rwFromConstMem)
+            return sdl.error();
+        openAudio = mixer.get<int(int, Uint16, int, int)>("Mix_OpenAudio");
+        closeAudio = mixer.get<void()>("Mix_CloseAudio");
+        allocateChannels = mixer.get<int(int)>("Mix_AllocateChannels");
+        loadWav = mixer.get<Mix_Chunk*(SDL_RWops*, int)>("Mix_LoadWAV_RW");
+        freeChunk = mixer.get<void(Mix_Chunk*)>("Mix_FreeChunk");
+        playChannel = mixer.get<int(int, Mix_Chunk*, int, int)>("Mix_PlayChannelTimed");
+        haltChannel = mixer.get<int(int)>("Mix_HaltChannel");
+        playing = mixer.get<int(int)>("Mix_Playing");
+        if (!openAudio || !closeAudio || !allocateChannels || !loadWav || !freeChunk ||
+            !playChannel || !haltChannel || !playing)
+            return mixer.error();
+        return {};
+    }
+};
+
+Mixer& mixer()
+{
+    static Mixer m;
+    return m;
+}
 
 [[noreturn]] void cannotOpen(const QString& fileName, QString reason)
 {
@@ -35,8 +83,8 @@ SoundPlayer::~SoundPlayer()
 {
     close();
     if (deviceOpen_) {
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer().closeAudio();
+        mixer().quitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -44,8 +92,8 @@ void SoundPlayer::close()
 {
     if (!chunk_)
         return;
-    Mix_HaltChannel(Channel);
-    Mix_FreeChunk(chunk_);
+    mixer().haltChannel(Channel);
+    mixer().freeChunk(chunk_);
     chunk_ = nullptr;
     openPath_.clear();
 }
@@ -54,15 +102,18 @@ void SoundPlayer::openDevice(const QString& fileName)
 {
     if (deviceOpen_)
         return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        cannotOpen(fileName, QString::fromUtf8(SDL_GetError()));
+    Mixer& m = mixer();
+    if (const QString missing = m.load(); !missing.isEmpty())
+        cannotOpen(fileName, missing);
+    if (m.initSubSystem(SDL_INIT_AUDIO) != 0)
+        cannotOpen(fileName, QString::fromUtf8(m.getError()));
     // A small buffer keeps the voice close to the click.
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-        const QString reason = QString::fromUtf8(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+        const QString reason = QString::fromUtf8(m.getError());
+        m.quitSubSystem(SDL_INIT_AUDIO);
         cannotOpen(fileName, reason);
     }
-    Mix_AllocateChannels(1);
+    m.allocateChannels(1);
     deviceOpen_ = true;
 }
 
@@ -91,18 +142,19 @@ void SoundPlayer::play(const QString& fileName)
         cannotOpen(fileName, QStringLiteral("WAV 形式のファイルではありません"));
 
     openDevice(fileName);
-    SDL_RWops* rw = SDL_RWFromConstMem(data.constData(), static_cast<int>(data.size()));
-    chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mixer& m = mixer();
+    SDL_RWops* rw = m.rwFromConstMem(data.constData(), static_cast<int>(data.size()));
+    chunk_ = rw ? m.loadWav(rw, 1) : nullptr;
     if (!chunk_)
-        cannotOpen(fileName, QString::fromUtf8(Mix_GetError()));
+        cannotOpen(fileName, QString::fromUtf8(m.getError()));
     openPath_ = path;
 
-    Mix_PlayChannel(Channel, chunk_, 0); // a failure to start is not reported
+    m.playChannel(Channel, chunk_, 0, -1); // a failure to start is not reported
 }
 
 bool SoundPlayer::isPlaying() const
 {
-    return chunk_ && Mix_Playing(Channel) != 0;
+    return chunk_ && mixer().playing(Channel) != 0;
 }
 
 } // namespace services

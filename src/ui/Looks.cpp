@@ -66,7 +66,8 @@ void applyLooks(QApplication& app)
     app.setStyle(new HintTimingStyle);
     app.setFont(japaneseFont(Face::PGothic, 12));
     QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128, 256})
+    // The sizes desktops ask for; larger ones cost start-up time for little.
+    for (int side : {16, 32, 48, 64})
         icon.addPixmap(svgPixmap(QStringLiteral("kazukko.svg"), QSize(side, side)));
     app.setWindowIcon(icon);
 }
