@@ -55,8 +55,10 @@ QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio)
 
 QIcon svgIcon(const QString& name, QSize size)
 {
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0})
+    // Only at the screen's own density: each rendering costs start-up time.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QIcon icon(svgPixmap(name, size, 1.0));
+    if (ratio > 1.0)
         icon.addPixmap(svgPixmap(name, size, ratio));
     return icon;
 }
