@@ -385,10 +385,9 @@ void TForm1::Lbl00Click(QObject* sender)
 
 void TForm1::Btn00Click(QObject* sender)
 {
-    const auto* button = static_cast<QPushButton*>(sender);
-    const facts::Fact fact = facts::factFromName(button->objectName());
-    Edit1->setText(button->text() + u' ' + QString::number(facts::product(fact.i, fact.j)) +
-                   QStringLiteral(" ( ") + facts::reading(fact.i, fact.j) + QStringLiteral(" )"));
+    // The button's caption is the question, so the line starts with it.
+    const facts::Fact fact = facts::factFromName(sender->objectName());
+    Edit1->setText(facts::explanationLine(fact.i, fact.j));
 }
 
 void TForm1::BtnKotaeClick()

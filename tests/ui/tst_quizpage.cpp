@@ -33,6 +33,13 @@ void clickCell(ui::QuizGrid* grid, int col, int row)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, col, row));
 }
 
+ui::TForm1& openQuizPage(ProgramFolder& folder)
+{
+    ui::TForm1& form = folder.open();
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    return form;
+}
+
 QPoint current(ui::QuizGrid* grid)
 {
     return {grid->currentColumn(), grid->currentRow()};
@@ -84,8 +91,7 @@ void QuizPageTest::freshCheckMarksGivenCellsAndBeeps()
 {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{3, 4}, {9, 9}}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
     QCOMPARE(folder.dialogs.beeps(), 1);
     QVERIFY(folder.dialogs.texts(Shown::Message).isEmpty());
@@ -114,8 +120,7 @@ void QuizPageTest::typedAnswers()
     QFETCH(bool, solved);
     ProgramFolder folder;
     folder.useRandom(givenExcept({{3, 4}}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
 
     clickCell(grid, 3, 4);
@@ -136,8 +141,7 @@ void QuizPageTest::inputMethodReachesTheCell()
 {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{2, 3}}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
     clickCell(grid, 2, 3);
     clickCell(grid, 2, 3); // a click on the current cell opens the editor
@@ -166,8 +170,7 @@ void QuizPageTest::solvedQuizCongratulates()
     ProgramFolder folder;
     QVERIFY(writeFile(folder.ini(), effects ? "[Option]\neffect=1\n" : "[Option]\neffect=0\n"));
     folder.useRandom(givenExcept({{1, 9}, {9, 1}}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
 
     clickCell(grid, 1, 9);
@@ -199,8 +202,7 @@ void QuizPageTest::missingFanfareKeepsTheButton()
     QVERIFY(writeFile(folder.ini(), "[Option]\neffect=1\n"));
     QVERIFY(QFile::remove(folder.path(u"Fan1.wav"_s)));
     folder.useRandom(givenExcept({}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
 
     for (int round = 1; round <= 2; ++round) {
         QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
@@ -218,8 +220,7 @@ void QuizPageTest::editingKeys()
 {
     ProgramFolder folder;
     folder.useRandom(givenExcept({}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
     grid->setFocus();
     QCOMPARE(current(grid), QPoint(1, 1));
@@ -299,8 +300,7 @@ void QuizPageTest::movesStayOffTheHeaders()
     QFETCH(int, modifiers);
     QFETCH(QPoint, to);
     ProgramFolder folder;
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
     grid->setFocus();
     grid->setCurrentCell(from.y(), from.x());
@@ -328,8 +328,7 @@ void QuizPageTest::movesStayOffTheHeaders()
 void QuizPageTest::wheelAndClicks()
 {
     ProgramFolder folder;
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
 
     // A header cell can never become current.
@@ -369,8 +368,7 @@ void QuizPageTest::wheelAndClicks()
 void QuizPageTest::checksAndProblemsKeepTheCurrentCell()
 {
     ProgramFolder folder;
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
     clickCell(grid, 6, 7);
     QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
@@ -383,8 +381,7 @@ void QuizPageTest::cellsDrawnAsTheyShould()
 {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{2, 2}}));
-    ui::TForm1& form = folder.open();
-    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
     grid->setCurrentCell(2, 2);
 
