@@ -121,6 +121,7 @@ TForm1::TForm1(const QString& executablePath, QWidget* parent)
     buildTablePage();
     buildPracticePage();
     buildQuizPage();
+    buildBottomBar();
     FormCreate();
 }
 
@@ -253,7 +254,10 @@ void TForm1::buildQuizPage()
                          QRect(544, 240, 75, 25));
     connect(BtnKotae, &QPushButton::clicked, this, &TForm1::BtnKotaeClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+}
 
+void TForm1::buildBottomBar()
+{
     const QString newsCaption = webFolder() + QStringLiteral("のお知らせをたしかめる");
     Panel1 = new QLabel(newsCaption, this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -94,6 +94,7 @@ private:
     void buildTablePage();
     void buildPracticePage();
     void buildQuizPage();
+    void buildBottomBar();
 
     void FormCreate();
     void FormShow();
