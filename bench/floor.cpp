@@ -4,8 +4,7 @@
 #include <QFont>
 #include <QLabel>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QLabel window(QStringLiteral("かずっこ ver. 1.0"));
     QFont font;

@@ -31,8 +31,7 @@ std::atomic<bool> armed{false};
 std::atomic<Clock::rep> heard{0};
 
 // Runs on the audio thread with each buffer just mixed.
-void postMix(void*, Uint8* stream, int length)
-{
+void postMix(void*, Uint8* stream, int length) {
     if (!armed.load())
         return;
     const auto* samples = reinterpret_cast<const Sint16*>(stream);
@@ -45,8 +44,7 @@ void postMix(void*, Uint8* stream, int length)
     }
 }
 
-long residentKiB()
-{
+long residentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
@@ -57,21 +55,21 @@ long residentKiB()
 
 class QuietDialogs final : public ui::Dialogs {
 public:
-    void errorBox(const QString& text) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
+    void errorBox(const QString& text) override {
+        std::fprintf(stderr, "error: %s\n", qPrintable(text));
+    }
     void messageBox(const QString&) override {}
     void beep() override {}
 };
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     QuietDialogs quiet;
     ui::setDialogs(&quiet);

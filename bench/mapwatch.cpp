@@ -21,8 +21,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool painted(xcb_connection_t* c, xcb_window_t w, int width, int height)
-{
+bool painted(xcb_connection_t* c, xcb_window_t w, int width, int height) {
     auto cookie = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, std::uint16_t(width),
                                 std::uint16_t(height), ~0u);
     xcb_get_image_reply_t* reply = xcb_get_image_reply(c, cookie, nullptr);
@@ -37,8 +36,7 @@ bool painted(xcb_connection_t* c, xcb_window_t w, int width, int height)
     return differing > 100; // some text or picture is on it
 }
 
-long residentKiB(pid_t pid)
-{
+long residentKiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
@@ -49,8 +47,7 @@ long residentKiB(pid_t pid)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_mapwatch PROGRAM [ARGS...]\n");
         return 2;

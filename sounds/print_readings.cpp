@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-int main()
-{
+int main() {
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
             std::printf("%s\t%s\n", facts::voiceFileName(i, j).toUtf8().constData(),

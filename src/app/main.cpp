@@ -3,8 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Unit1.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     ui::TForm1 form1(QCoreApplication::applicationFilePath());
     ui::TAboutBox aboutBox; // made once, hidden, reused for every showing

@@ -21,11 +21,12 @@ extern const std::array<const char16_t*, 81> Readings;
 
 // Background colour of each column as 0xRRGGBB, column 1 first.
 inline constexpr std::array<std::uint32_t, 9> ColumnColors = {
-    0x999999, 0xCCCCCC, 0xCC66CC, 0x6666CC, 0x66CCCC,
-    0x66CC66, 0xCCCC66, 0xCC6666, 0xEEEEEE,
+    0x999999, 0xCCCCCC, 0xCC66CC, 0x6666CC, 0x66CCCC, 0x66CC66, 0xCCCC66, 0xCC6666, 0xEEEEEE,
 };
 
-inline int product(int i, int j) { return i * j; }
+inline int product(int i, int j) {
+    return i * j;
+}
 
 QString reading(int i, int j);
 QString tableCaption(int i, int j);    // "3×4= 12", "2×3=  6"

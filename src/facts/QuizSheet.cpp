@@ -5,44 +5,37 @@
 
 namespace facts {
 
-QString markedText()
-{
+QString markedText() {
     return QStringLiteral(" ○");
 }
 
-QString blankText()
-{
+QString blankText() {
     return QStringLiteral(" ");
 }
 
-QString givenText(int product)
-{
+QString givenText(int product) {
     // Four characters, right-aligned, the last of them a space.
     return (QStringLiteral("    ") + QString::number(product) + u' ').right(4);
 }
 
-QString headerText(int n)
-{
+QString headerText(int n) {
     return QStringLiteral("  ") + QString::number(n);
 }
 
-void setUpHeaders(Cells& sheet)
-{
+void setUpHeaders(Cells& sheet) {
     for (int n = 1; n <= 9; ++n) {
         sheet.setCell(0, n, headerText(n));
         sheet.setCell(n, 0, headerText(n));
     }
 }
 
-void makeProblem(Cells& sheet, RandomSource& random)
-{
+void makeProblem(Cells& sheet, RandomSource& random) {
     for (int col = 1; col <= 9; ++col)
         for (int row = 1; row <= 9; ++row)
             sheet.setCell(col, row, random.draw100() <= 60 ? givenText(col * row) : blankText());
 }
 
-int cellValue(const QString& text)
-{
+int cellValue(const QString& text) {
     const QString trimmed = trimControlAndSpace(text);
     if (trimmed.isEmpty())
         return 0;
@@ -51,16 +44,14 @@ int cellValue(const QString& text)
 
 namespace {
 
-bool isSolved(const QString& text)
-{
+bool isSolved(const QString& text) {
     const QString trimmed = trimControlAndSpace(text);
     return trimmed.size() == 1 && trimmed[0] == Mark;
 }
 
 } // namespace
 
-bool checkAnswers(Cells& sheet)
-{
+bool checkAnswers(Cells& sheet) {
     for (int col = 1; col <= 9; ++col) {
         for (int row = 1; row <= 9; ++row) {
             const QString text = sheet.cell(col, row);

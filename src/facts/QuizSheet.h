@@ -23,10 +23,7 @@ protected:
 class QuizSheet final : public Cells {
 public:
     QString cell(int col, int row) const override { return cells_[index(col, row)]; }
-    void setCell(int col, int row, const QString& text) override
-    {
-        cells_[index(col, row)] = text;
-    }
+    void setCell(int col, int row, const QString& text) override { cells_[index(col, row)] = text; }
 
 private:
     static std::size_t index(int col, int row) { return static_cast<std::size_t>(row * 10 + col); }
@@ -34,10 +31,10 @@ private:
 };
 
 inline constexpr char16_t Mark = u'○'; // U+25CB: a solved cell trims to this alone
-QString markedText();                   // " ○"
-QString blankText();                    // " "
-QString givenText(int product);         // "  6 ", " 12 "
-QString headerText(int n);              // "  3"
+QString markedText();                  // " ○"
+QString blankText();                   // " "
+QString givenText(int product);        // "  6 ", " 12 "
+QString headerText(int n);             // "  3"
 
 void setUpHeaders(Cells& sheet);
 void makeProblem(Cells& sheet, RandomSource& random);

@@ -2,8 +2,7 @@
 
 namespace facts {
 
-QString trimControlAndSpace(QStringView text)
-{
+QString trimControlAndSpace(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 0x20)
@@ -13,8 +12,7 @@ QString trimControlAndSpace(QStringView text)
     return text.sliced(begin, end - begin).toString();
 }
 
-QString toHalfWidth(QStringView text)
-{
+QString toHalfWidth(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
@@ -31,8 +29,7 @@ QString toHalfWidth(QStringView text)
 
 namespace {
 
-int hexValue(char16_t c)
-{
+int hexValue(char16_t c) {
     if (c >= u'0' && c <= u'9')
         return c - u'0';
     if (c >= u'a' && c <= u'f')
@@ -44,8 +41,7 @@ int hexValue(char16_t c)
 
 } // namespace
 
-std::optional<std::int32_t> parseInt32(QStringView text)
-{
+std::optional<std::int32_t> parseInt32(QStringView text) {
     qsizetype p = 0;
     const qsizetype n = text.size();
     while (p < n && text[p] == u' ')

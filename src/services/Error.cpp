@@ -2,6 +2,8 @@
 
 namespace services {
 
-Error::Error(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+Error::Error(QString message)
+    : message_(std::move(message))
+    , utf8_(message_.toUtf8()) {}
 
 } // namespace services

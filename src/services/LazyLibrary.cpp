@@ -4,8 +4,7 @@
 
 namespace services {
 
-void* LazyLibrary::symbol(const char* name)
-{
+void* LazyLibrary::symbol(const char* name) {
     if (!handle_) {
         handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
         if (!handle_) {

@@ -8,13 +8,12 @@ namespace services {
 
 class LazyLibrary {
 public:
-    explicit LazyLibrary(const char* soname) : soname_(soname) {}
+    explicit LazyLibrary(const char* soname)
+        : soname_(soname) {}
 
     // The function of that name, loading the library on first use; nullptr
     // when the library or the function is not there (see error()).
-    template <typename Function>
-    Function* get(const char* name)
-    {
+    template <typename Function> Function* get(const char* name) {
         return reinterpret_cast<Function*>(symbol(name));
     }
     QString error() const { return error_; }

@@ -24,8 +24,7 @@ struct Line {
     QByteArray eol;  // "\r\n", "\n" or empty for a last line without one
 };
 
-std::vector<Line> splitLines(const QByteArray& data)
-{
+std::vector<Line> splitLines(const QByteArray& data) {
     std::vector<Line> lines;
     qsizetype start = 0;
     while (start < data.size()) {
@@ -41,8 +40,7 @@ std::vector<Line> splitLines(const QByteArray& data)
     return lines;
 }
 
-std::optional<QByteArray> sectionName(const QByteArray& line)
-{
+std::optional<QByteArray> sectionName(const QByteArray& line) {
     const QByteArray t = line.trimmed();
     if (!t.startsWith('['))
         return std::nullopt;
@@ -52,8 +50,7 @@ std::optional<QByteArray> sectionName(const QByteArray& line)
     return t.mid(1, close - 1).trimmed();
 }
 
-bool isKeyLine(const QByteArray& line)
-{
+bool isKeyLine(const QByteArray& line) {
     const qsizetype eq = line.indexOf('=');
     return eq >= 0 && line.left(eq).trimmed().compare(Key, Qt::CaseInsensitive) == 0;
 }
@@ -66,8 +63,7 @@ struct Place {
     std::optional<std::size_t> key;
 };
 
-Place findOption(const std::vector<Line>& lines)
-{
+Place findOption(const std::vector<Line>& lines) {
     Place place;
     bool inside = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
@@ -91,21 +87,18 @@ Place findOption(const std::vector<Line>& lines)
     return place;
 }
 
-QByteArray withoutBom(const QByteArray& data)
-{
+QByteArray withoutBom(const QByteArray& data) {
     return data.startsWith(Bom) ? data.mid(Bom.size()) : data;
 }
 
-[[noreturn]] void cannotWrite(const QString& iniPath)
-{
+[[noreturn]] void cannotWrite(const QString& iniPath) {
     const QString full = QDir::toNativeSeparators(QFileInfo(iniPath).absoluteFilePath());
     throw Error(full + QStringLiteral(" に書き込めません"));
 }
 
 } // namespace
 
-QString optionFilePath(const QString& executablePath)
-{
+QString optionFilePath(const QString& executablePath) {
     const QFileInfo info(executablePath);
     QString name = info.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -114,8 +107,7 @@ QString optionFilePath(const QString& executablePath)
     return info.absoluteDir().filePath(name + QStringLiteral(".ini"));
 }
 
-bool readEffect(const QString& iniPath)
-{
+bool readEffect(const QString& iniPath) {
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -129,8 +121,7 @@ bool readEffect(const QString& iniPath)
     return facts::parseInt32(value).value_or(0) != 0;
 }
 
-void writeEffect(const QString& iniPath, bool on)
-{
+void writeEffect(const QString& iniPath, bool on) {
     const QByteArray value = on ? "1" : "0";
 
     QByteArray data;

@@ -34,8 +34,7 @@ struct Mixer {
     decltype(&Mix_Playing) playing = nullptr;
 
     // Empty when everything was found, else why not.
-    QString load()
-    {
+    QString load() {
         initSubSystem = sdl.get<int(Uint32)>("SDL_InitSubSystem");
         quitSubSystem = sdl.get<void(Uint32)>("SDL_QuitSubSystem");
         getError = sdl.get<const char*()>("SDL_GetError");
@@ -57,30 +56,27 @@ struct Mixer {
     }
 };
 
-Mixer& mixer()
-{
+Mixer& mixer() {
     static Mixer m;
     return m;
 }
 
-[[noreturn]] void cannotOpen(const QString& fileName, QString reason)
-{
+[[noreturn]] void cannotOpen(const QString& fileName, QString reason) {
     if (reason.isEmpty())
         reason = QStringLiteral("原因不明のエラー");
     throw Error(QStringLiteral("サウンドファイル「%1」を開けません: %2").arg(fileName, reason));
 }
 
-bool looksLikeWav(const QByteArray& data)
-{
+bool looksLikeWav(const QByteArray& data) {
     return data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WAVE";
 }
 
 } // namespace
 
-SoundPlayer::SoundPlayer(QString fallbackDir) : fallbackDir_(std::move(fallbackDir)) {}
+SoundPlayer::SoundPlayer(QString fallbackDir)
+    : fallbackDir_(std::move(fallbackDir)) {}
 
-SoundPlayer::~SoundPlayer()
-{
+SoundPlayer::~SoundPlayer() {
     close();
     if (deviceOpen_) {
         mixer().closeAudio();
@@ -88,8 +84,7 @@ SoundPlayer::~SoundPlayer()
     }
 }
 
-void SoundPlayer::close()
-{
+void SoundPlayer::close() {
     if (!chunk_)
         return;
     mixer().haltChannel(Channel);
@@ -98,8 +93,7 @@ void SoundPlayer::close()
     openPath_.clear();
 }
 
-void SoundPlayer::openDevice(const QString& fileName)
-{
+void SoundPlayer::openDevice(const QString& fileName) {
     if (deviceOpen_)
         return;
     Mixer& m = mixer();
@@ -117,16 +111,14 @@ void SoundPlayer::openDevice(const QString& fileName)
     deviceOpen_ = true;
 }
 
-QString SoundPlayer::resolve(const QString& fileName) const
-{
+QString SoundPlayer::resolve(const QString& fileName) const {
     const QFileInfo here(QDir::current(), fileName);
     if (here.exists() || fallbackDir_.isEmpty())
         return here.absoluteFilePath();
     return QFileInfo(QDir(fallbackDir_), fileName).absoluteFilePath();
 }
 
-void SoundPlayer::play(const QString& fileName)
-{
+void SoundPlayer::play(const QString& fileName) {
     close();
 
     // Read the file ourselves: the mixer alone gives no useful reason for a
@@ -152,8 +144,7 @@ void SoundPlayer::play(const QString& fileName)
     m.playChannel(Channel, chunk_, 0, -1); // a failure to start is not reported
 }
 
-bool SoundPlayer::isPlaying() const
-{
+bool SoundPlayer::isPlaying() const {
     return chunk_ && mixer().playing(Channel) != 0;
 }
 

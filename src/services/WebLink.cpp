@@ -7,8 +7,7 @@
 
 namespace services {
 
-bool openWebPage(const QString& url)
-{
+bool openWebPage(const QString& url) {
     static LazyLibrary gio("libgio-2.0.so.0");
     static const auto launch =
         gio.get<decltype(g_app_info_launch_default_for_uri)>("g_app_info_launch_default_for_uri");

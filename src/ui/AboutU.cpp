@@ -11,8 +11,7 @@ namespace ui {
 
 namespace {
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
+QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     l->setGeometry(geometry);
@@ -24,8 +23,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, QRect g
 
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
-{
+                          Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(264, 177);
@@ -37,7 +35,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken); // lowered outside, raised inside
 
     ProgramIcon = label(Panel1, QStringLiteral("ProgramIcon"), {}, QRect(24, 18, 32, 32));
-    ProgramIcon->setPixmap(svgPixmap(QStringLiteral("kazukko.svg"), QSize(32, 32), devicePixelRatioF()));
+    ProgramIcon->setPixmap(
+        svgPixmap(QStringLiteral("kazukko.svg"), QSize(32, 32), devicePixelRatioF()));
     ProductName = label(Panel1, QStringLiteral("ProductName"), QStringLiteral("かずっこ"),
                         QRect(75, 16, 59, 12));
     Version = label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.0"),
@@ -46,8 +45,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     // wider than the ones the box was drawn for.
     for (QLabel* l : {ProductName, Version})
         l->resize(l->size().expandedTo(l->sizeHint()));
-    Copyright = label(Panel1, QStringLiteral("Copyright"),
-                      QStringLiteral("Copyright © 2026\nかずっこ開発チーム"), QRect(24, 74, 209, 39));
+    Copyright =
+        label(Panel1, QStringLiteral("Copyright"),
+              QStringLiteral("Copyright © 2026\nかずっこ開発チーム"), QRect(24, 74, 209, 39));
     Copyright->setWordWrap(true);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
@@ -57,8 +57,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::showEvent(QShowEvent* event)
-{
+void TAboutBox::showEvent(QShowEvent* event) {
     // Centred in the screen's work area every time it is shown.
     if (QScreen* s = screen()) {
         QRect frame = frameGeometry();
@@ -68,8 +67,7 @@ void TAboutBox::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event)
-{
+void TAboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) { // there is no cancel button
         event->accept();
         return;

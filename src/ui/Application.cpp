@@ -6,16 +6,15 @@
 
 namespace ui {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
-{
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kazukko"));
     setApplicationVersion(QStringLiteral("1.0"));
     setDesktopFileName(QStringLiteral("kazukko"));
     applyLooks(*this);
 }
 
-bool Application::notify(QObject* receiver, QEvent* event)
-{
+bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const services::Error& error) {

@@ -10,8 +10,7 @@ namespace ui {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString& text)
-{
+void showBox(QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, AppTitle, text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -24,8 +23,7 @@ class DesktopDialogs final : public Dialogs {
 public:
     void errorBox(const QString& text) override { showBox(QMessageBox::Critical, text); }
     void messageBox(const QString& text) override { showBox(QMessageBox::NoIcon, text); }
-    void beep() override
-    {
+    void beep() override {
         if (!services::playDesktopBell())
             QApplication::beep();
     }
@@ -36,20 +34,17 @@ Dialogs* current = &desktop;
 
 } // namespace
 
-Dialogs* setDialogs(Dialogs* dialogs)
-{
+Dialogs* setDialogs(Dialogs* dialogs) {
     Dialogs* previous = current;
     current = dialogs ? dialogs : &desktop;
     return previous;
 }
 
-Dialogs& dialogs()
-{
+Dialogs& dialogs() {
     return *current;
 }
 
-QString errorBoxText(const QString& message)
-{
+QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';
     return message;

@@ -11,8 +11,8 @@ inline const QString AppTitle = QStringLiteral("かずっこ");
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    virtual void errorBox(const QString& text) = 0;    // critical icon, "OK"
-    virtual void messageBox(const QString& text) = 0;  // no icon, "OK"
+    virtual void errorBox(const QString& text) = 0;   // critical icon, "OK"
+    virtual void messageBox(const QString& text) = 0; // no icon, "OK"
     virtual void beep() = 0;
 };
 

@@ -12,8 +12,7 @@ namespace {
 class HintTimingStyle final : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
+                  QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
             return 500;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
@@ -22,8 +21,7 @@ public:
 
 } // namespace
 
-QFont japaneseFont(Face face, int pixels, bool bold)
-{
+QFont japaneseFont(Face face, int pixels, bool bold) {
     QFont font;
     switch (face) {
     case Face::PGothic:
@@ -41,8 +39,7 @@ QFont japaneseFont(Face face, int pixels, bool bold)
     return font;
 }
 
-QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio)
-{
+QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio) {
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/") + name);
@@ -53,8 +50,7 @@ QPixmap svgPixmap(const QString& name, QSize size, qreal devicePixelRatio)
     return pixmap;
 }
 
-QIcon svgIcon(const QString& name, QSize size)
-{
+QIcon svgIcon(const QString& name, QSize size) {
     // Only at the screen's own density: each rendering costs start-up time.
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
     QIcon icon(svgPixmap(name, size, 1.0));
@@ -63,8 +59,7 @@ QIcon svgIcon(const QString& name, QSize size)
     return icon;
 }
 
-void applyLooks(QApplication& app)
-{
+void applyLooks(QApplication& app) {
     app.setStyle(new HintTimingStyle);
     app.setFont(japaneseFont(Face::PGothic, 12));
     QIcon icon;

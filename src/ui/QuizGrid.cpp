@@ -11,8 +11,7 @@ namespace ui {
 
 namespace {
 
-bool isHeader(const QModelIndex& index)
-{
+bool isHeader(const QModelIndex& index) {
     return index.row() == 0 || index.column() == 0;
 }
 
@@ -21,11 +20,12 @@ bool isHeader(const QModelIndex& index)
 // Draws the cells the classic way and runs the in-place editor.
 class GridDelegate final : public QStyledItemDelegate {
 public:
-    explicit GridDelegate(QuizGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit GridDelegate(QuizGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
+               const QModelIndex& index) const override {
         const QRect cellRect = option.rect.adjusted(0, 0, -1, -1);
         const QPalette& pal = grid_->palette();
         painter->save();
@@ -44,8 +44,9 @@ public:
             const bool current = index == grid_->currentIndex();
             const bool focused = current && grid_->hasFocus();
             const bool highlighted = (option.state & QStyle::State_Selected) && !focused;
-            painter->fillRect(cellRect, pal.color(QPalette::Active, highlighted ? QPalette::Highlight
-                                                                                : QPalette::Base));
+            painter->fillRect(
+                cellRect,
+                pal.color(QPalette::Active, highlighted ? QPalette::Highlight : QPalette::Base));
             if (focused) {
                 QPen dotted(pal.color(QPalette::Active, QPalette::Text), 1, Qt::DotLine);
                 painter->setPen(dotted);
@@ -56,7 +57,8 @@ public:
         }
         painter->setFont(option.font);
         painter->setClipRect(cellRect);
-        painter->drawText(cellRect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        painter->drawText(cellRect.adjusted(2, 2, 0, 0),
+                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                           index.data().toString());
         painter->setClipping(false);
 
@@ -68,8 +70,7 @@ public:
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override
-    {
+                          const QModelIndex& index) const override {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -84,8 +85,7 @@ public:
         return edit;
     }
 
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* edit = static_cast<QLineEdit*>(editor);
         const QString text = index.data().toString();
         if (edit->text() != text) // our own write-through must not move the caret
@@ -93,22 +93,19 @@ public:
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override
-    {
+                      const QModelIndex& index) const override {
         const QString text = static_cast<QLineEdit*>(editor)->text();
         if (model->data(index).toString() != text)
             model->setData(index, text);
     }
 
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
-                              const QModelIndex&) const override
-    {
+                              const QModelIndex&) const override {
         editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
     }
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
+    bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             auto* edit = qobject_cast<QLineEdit*>(object);
             if (edit && grid_->editorKey(edit, static_cast<QKeyEvent*>(event)))
@@ -121,8 +118,8 @@ private:
     QuizGrid* grid_;
 };
 
-QuizGrid::QuizGrid(QWidget* parent) : QTableWidget(10, 10, parent)
-{
+QuizGrid::QuizGrid(QWidget* parent)
+    : QTableWidget(10, 10, parent) {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
@@ -156,18 +153,15 @@ QuizGrid::QuizGrid(QWidget* parent) : QTableWidget(10, 10, parent)
     setCurrentCell(1, 1);
 }
 
-QString QuizGrid::cell(int col, int row) const
-{
+QString QuizGrid::cell(int col, int row) const {
     return item(row, col)->text();
 }
 
-void QuizGrid::setCell(int col, int row, const QString& text)
-{
+void QuizGrid::setCell(int col, int row, const QString& text) {
     item(row, col)->setText(text);
 }
 
-void QuizGrid::openEditor(Caret caret)
-{
+void QuizGrid::openEditor(Caret caret) {
     if (!editor_ && !edit(currentIndex(), AllEditTriggers, nullptr))
         return;
     if (!editor_)
@@ -178,18 +172,29 @@ void QuizGrid::openEditor(Caret caret)
         editor_->end(false);
 }
 
-QModelIndex QuizGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
+QModelIndex QuizGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     int row = currentRow();
     int col = currentColumn();
     const bool ctrl = modifiers & Qt::ControlModifier;
     switch (action) {
-    case MoveUp: --row; break;
-    case MoveDown: ++row; break;
-    case MoveLeft: --col; break;
-    case MoveRight: ++col; break;
-    case MovePageUp: row = ctrl ? 1 : row - 9; break;
-    case MovePageDown: row = ctrl ? 9 : row + 9; break;
+    case MoveUp:
+        --row;
+        break;
+    case MoveDown:
+        ++row;
+        break;
+    case MoveLeft:
+        --col;
+        break;
+    case MoveRight:
+        ++col;
+        break;
+    case MovePageUp:
+        row = ctrl ? 1 : row - 9;
+        break;
+    case MovePageDown:
+        row = ctrl ? 9 : row + 9;
+        break;
     case MoveHome:
         col = 1;
         row = ctrl ? 1 : row;
@@ -205,8 +210,7 @@ QModelIndex QuizGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return model()->index(std::clamp(row, 1, 9), std::clamp(col, 1, 9));
 }
 
-void QuizGrid::keyPressEvent(QKeyEvent* event)
-{
+void QuizGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -232,8 +236,7 @@ void QuizGrid::keyPressEvent(QKeyEvent* event)
         QApplication::sendEvent(editor_, event);
 }
 
-bool QuizGrid::editorKey(QLineEdit* editor, QKeyEvent* event)
-{
+bool QuizGrid::editorKey(QLineEdit* editor, QKeyEvent* event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -265,8 +268,7 @@ bool QuizGrid::editorKey(QLineEdit* editor, QKeyEvent* event)
     }
 }
 
-void QuizGrid::mousePressEvent(QMouseEvent* event)
-{
+void QuizGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || isHeader(index)) {
         setFocus(Qt::MouseFocusReason);
@@ -283,14 +285,12 @@ void QuizGrid::mousePressEvent(QMouseEvent* event)
     QTableWidget::mousePressEvent(event);
 }
 
-void QuizGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void QuizGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     // The second press of a double click is just another click.
     mousePressEvent(event);
 }
 
-void QuizGrid::wheelEvent(QWheelEvent* event)
-{
+void QuizGrid::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y();
     if (steps == 0)
         return;
@@ -299,22 +299,19 @@ void QuizGrid::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
+void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     // The editor is deleted later; from now on it is no longer ours to use.
     if (editor == editor_)
         editor_ = nullptr;
     QTableWidget::closeEditor(editor, hint);
 }
 
-void QuizGrid::focusInEvent(QFocusEvent* event)
-{
+void QuizGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     viewport()->update();
 }
 
-void QuizGrid::focusOutEvent(QFocusEvent* event)
-{
+void QuizGrid::focusOutEvent(QFocusEvent* event) {
     QTableWidget::focusOutEvent(event);
     viewport()->update();
 }

@@ -26,27 +26,27 @@ namespace {
 const QString WindowCaption = QStringLiteral("かずっこ ver. 1.0");
 const QString Solved = QStringLiteral("よくできました！！");
 
-const QString Instructions = QStringList{
-    QStringLiteral("あいているマスに数を入れて"),
-    QStringLiteral("[こたえ]ボタンをクリック!"),
-    QStringLiteral("よければ○がひょうじされます"),
-    QStringLiteral("まちがったところをなおして"),
-    QStringLiteral("もういちど[こたえ]ボタンをクリック！"),
-    QString(),
-    QStringLiteral("マスをクリックしてから数字の"),
-    QStringLiteral("キーをおすと数を入れられます"),
-    QString(),
-    QStringLiteral("[くりかえす]ボタンであたらしい"),
-    QStringLiteral("もんだいになります"),
-}.join(QStringLiteral("\r\n"));
+const QString Instructions =
+    QStringList{
+        QStringLiteral("あいているマスに数を入れて"),
+        QStringLiteral("[こたえ]ボタンをクリック!"),
+        QStringLiteral("よければ○がひょうじされます"),
+        QStringLiteral("まちがったところをなおして"),
+        QStringLiteral("もういちど[こたえ]ボタンをクリック！"),
+        QString(),
+        QStringLiteral("マスをクリックしてから数字の"),
+        QStringLiteral("キーをおすと数を入れられます"),
+        QString(),
+        QStringLiteral("[くりかえす]ボタンであたらしい"),
+        QStringLiteral("もんだいになります"),
+    }
+        .join(QStringLiteral("\r\n"));
 
-QString fullWidthDigit(int n)
-{
+QString fullWidthDigit(int n) {
     return QString(QChar(char16_t(0xFF10 + n)));
 }
 
-QLabel* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry)
-{
+QLabel* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry) {
     auto* label = new QLabel(text, page);
     label->setObjectName(name);
     label->setGeometry(geometry);
@@ -55,8 +55,7 @@ QLabel* headerLabel(QWidget* page, const QString& name, const QString& text, QRe
     return label;
 }
 
-QPushButton* pushButton(QWidget* parent, const QString& name, const QString& text, QRect geometry)
-{
+QPushButton* pushButton(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
@@ -64,8 +63,7 @@ QPushButton* pushButton(QWidget* parent, const QString& name, const QString& tex
     return button;
 }
 
-QWidget* firstFocusableIn(QWidget* page)
-{
+QWidget* firstFocusableIn(QWidget* page) {
     for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
         if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
             (w->focusPolicy() & Qt::TabFocus))
@@ -76,29 +74,24 @@ QWidget* firstFocusableIn(QWidget* page)
 
 } // namespace
 
-QString webFolder()
-{
+QString webFolder() {
     return QStringLiteral(KAZUKKO_WEB_FOLDER);
 }
 
-QString newsPage()
-{
+QString newsPage() {
     return webFolder() + QStringLiteral("index.htm");
 }
 
-QString helpPage()
-{
+QString helpPage() {
     return webFolder() + QStringLiteral("help/index.htm");
 }
 
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
@@ -111,8 +104,7 @@ TForm1::TForm1(const QString& executablePath, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
     , optionPath_(services::optionFilePath(executablePath))
-    , MediaPlayer1(QFileInfo(executablePath).absolutePath())
-{
+    , MediaPlayer1(QFileInfo(executablePath).absolutePath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowCaption);
     setFixedSize(664, 405);
@@ -127,8 +119,7 @@ TForm1::TForm1(const QString& executablePath, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::buildFrame()
-{
+void TForm1::buildFrame() {
     ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setGeometry(0, 0, 664, 52);
@@ -153,8 +144,10 @@ void TForm1::buildFrame()
     };
     ToolBtnExit = toolButton(QStringLiteral("ToolBtnExit"), 0, QStringLiteral("exit.svg"));
     separator(QStringLiteral("ToolButton1"), 79);
-    ToolBtnEffectOn = toolButton(QStringLiteral("ToolBtnEffectOn"), 87, QStringLiteral("effect-on.svg"));
-    ToolBtnEffectOff = toolButton(QStringLiteral("ToolBtnEffectOff"), 166, QStringLiteral("effect-off.svg"));
+    ToolBtnEffectOn =
+        toolButton(QStringLiteral("ToolBtnEffectOn"), 87, QStringLiteral("effect-on.svg"));
+    ToolBtnEffectOff =
+        toolButton(QStringLiteral("ToolBtnEffectOff"), 166, QStringLiteral("effect-off.svg"));
     separator(QStringLiteral("ToolButton5"), 245);
     ToolButton3 = toolButton(QStringLiteral("ToolButton3"), 253, QStringLiteral("info.svg"));
     ToolButton3->setToolTip(QStringLiteral("「かずっこ」について"));
@@ -190,8 +183,7 @@ void TForm1::buildFrame()
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
 }
 
-void TForm1::buildTablePage()
-{
+void TForm1::buildTablePage() {
     for (int i = 1; i <= 9; ++i)
         headerLabel(TabSheet1, QStringLiteral("Lbl%1").arg(i) + u'0', fullWidthDigit(i),
                     QRect(72 + 64 * (i - 1), 40, 65, 21));
@@ -209,8 +201,7 @@ void TForm1::buildTablePage()
     connect(Lbl00, &ClickLabel::clicked, this, [this] { Lbl00Click(Lbl00); });
 }
 
-void TForm1::buildPracticePage()
-{
+void TForm1::buildPracticePage() {
     Label10 = new QLabel(QStringLiteral("こたえとせつめい"), TabSheet2);
     Label10->setObjectName(QStringLiteral("Label10"));
     Label10->setGeometry(8, 8, 87, 12);
@@ -227,15 +218,15 @@ void TForm1::buildPracticePage()
         headerLabel(TabSheet2, QStringLiteral("Label%1").arg(j), fullWidthDigit(j),
                     QRect(8, 64 + 24 * (j - 1), 60, 20));
 
-    Btn00 = pushButton(TabSheet2, QStringLiteral("Btn00"), QStringLiteral("0"), QRect(8, 32, 65, 25));
+    Btn00 =
+        pushButton(TabSheet2, QStringLiteral("Btn00"), QStringLiteral("0"), QRect(8, 32, 65, 25));
     Btn00->setFont(japaneseFont(Face::Gothic, 15, true));
     Btn00->setFocusPolicy(Qt::NoFocus);
     Btn00->hide();
     connect(Btn00, &QPushButton::clicked, this, [this] { Btn00Click(Btn00); });
 }
 
-void TForm1::buildQuizPage()
-{
+void TForm1::buildQuizPage() {
     StringGrid1 = new QuizGrid(TabSheet3);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setGeometry(23, 12, 394, 254);
@@ -256,8 +247,7 @@ void TForm1::buildQuizPage()
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
 
-void TForm1::buildBottomBar()
-{
+void TForm1::buildBottomBar() {
     const QString newsCaption = webFolder() + QStringLiteral("のお知らせをたしかめる");
     Panel1 = new QLabel(newsCaption, this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -274,8 +264,7 @@ void TForm1::buildBottomBar()
     connect(help, &QShortcut::activated, this, &TForm1::ToolButton2Click);
 }
 
-void TForm1::FormCreate()
-{
+void TForm1::FormCreate() {
     facts::processRandom().seedFromClock();
 
     for (int i = 1; i <= 9; ++i) {
@@ -316,29 +305,25 @@ void TForm1::FormCreate()
     Label11->setText(Instructions);
 }
 
-void TForm1::showEvent(QShowEvent* event)
-{
+void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) // not when the window system restores the window
         FormShow();
 }
 
-void TForm1::FormShow()
-{
+void TForm1::FormShow() {
     ReadOption();
     if (ToolBtnEffectOn->isChecked())
         PlayWav(QStringLiteral("Chorus1.wav"));
     MakeProblem();
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
-{
+void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
 }
 
-void TForm1::FormClose()
-{
+void TForm1::FormClose() {
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             delete Btn[i][j];
@@ -349,53 +334,44 @@ void TForm1::FormClose()
     }
 }
 
-void TForm1::ReadOption()
-{
+void TForm1::ReadOption() {
     // Setting from code is no click: nothing is written back.
     ToolBtnEffectOn->setChecked(services::readEffect(optionPath_));
     ToolBtnEffectOff->setChecked(!ToolBtnEffectOn->isChecked());
 }
 
-void TForm1::WriteOption()
-{
+void TForm1::WriteOption() {
     services::writeEffect(optionPath_, ToolBtnEffectOn->isChecked());
 }
 
-void TForm1::PlayWav(const QString& fileName)
-{
+void TForm1::PlayWav(const QString& fileName) {
     MediaPlayer1.play(fileName);
 }
 
-void TForm1::MakeProblem()
-{
+void TForm1::MakeProblem() {
     facts::makeProblem(*StringGrid1, facts::processRandom());
 }
 
-void TForm1::ToolBtnExitClick()
-{
+void TForm1::ToolBtnExitClick() {
     close();
 }
 
-void TForm1::ToolBtnEffectOnClick()
-{
+void TForm1::ToolBtnEffectOnClick() {
     WriteOption();
 }
 
-void TForm1::Lbl00Click(QObject* sender)
-{
+void TForm1::Lbl00Click(QObject* sender) {
     const facts::Fact fact = facts::factFromName(sender->objectName());
     PlayWav(facts::voiceFileName(fact.i, fact.j));
 }
 
-void TForm1::Btn00Click(QObject* sender)
-{
+void TForm1::Btn00Click(QObject* sender) {
     // The button's caption is the question, so the line starts with it.
     const facts::Fact fact = facts::factFromName(sender->objectName());
     Edit1->setText(facts::explanationLine(fact.i, fact.j));
 }
 
-void TForm1::BtnKotaeClick()
-{
+void TForm1::BtnKotaeClick() {
     if (!facts::checkAnswers(*StringGrid1)) {
         dialogs().beep();
         return;
@@ -410,33 +386,28 @@ void TForm1::BtnKotaeClick()
     BtnKotae->setEnabled(false);
 }
 
-void TForm1::Button2Click()
-{
+void TForm1::Button2Click() {
     MakeProblem();
     BtnKotae->setEnabled(true);
 }
 
-void TForm1::ToolButton3Click()
-{
+void TForm1::ToolButton3Click() {
     if (aboutBox_)
         aboutBox_->exec();
 }
 
-void TForm1::ToolButton2Click()
-{
+void TForm1::ToolButton2Click() {
     if (!services::openWebPage(helpPage()))
         dialogs().messageBox(QStringLiteral("エラー：繰り返し発生する場合作者へご連絡下さい"));
 }
 
-void TForm1::Button1Click()
-{
+void TForm1::Button1Click() {
     if (!services::openWebPage(newsPage()))
         dialogs().messageBox(QStringLiteral("エラーです。もし繰り返し発生するようでしたら、\r\n"
                                             "作者のホームページを確認して下さい"));
 }
 
-void TForm1::PageChanged()
-{
+void TForm1::PageChanged() {
     // Focus that was inside the old page goes to the first control of the new one.
     QWidget* page = PageControl1->currentWidget();
     QWidget* focus = QApplication::focusWidget();

@@ -10,8 +10,7 @@
 
 namespace testing {
 
-inline QByteArray sineWav(double seconds, int rate = 22050, double hz = 440.0)
-{
+inline QByteArray sineWav(double seconds, int rate = 22050, double hz = 440.0) {
     const int samples = int(seconds * rate);
     QByteArray pcm(samples * 2, '\0');
     for (int n = 0; n < samples; ++n) {
@@ -43,8 +42,7 @@ inline QByteArray sineWav(double seconds, int rate = 22050, double hz = 440.0)
     return wav + pcm;
 }
 
-inline bool writeFile(const QString& path, const QByteArray& bytes)
-{
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

@@ -14,8 +14,7 @@ private slots:
     void controlNamesGiveTheFactBack();
 };
 
-void FactTableTest::derivedTexts_data()
-{
+void FactTableTest::derivedTexts_data() {
     QTest::addColumn<int>("i");
     QTest::addColumn<int>("j");
     QTest::addColumn<QString>("table");
@@ -26,23 +25,23 @@ void FactTableTest::derivedTexts_data()
     QTest::addColumn<QString>("button");
 
     QTest::newRow("first fact") << 1 << 1 << u"1×1=  1"_s << u"1×1="_s
-                                << u"1×1= 1 ( いち　いちが　いち )"_s << u"#1_1.wav"_s
-                                << u"LBl11"_s << u"Btn11"_s;
-    QTest::newRow("single digit, two spaces") << 2 << 3 << u"2×3=  6"_s << u"2×3="_s
-                                              << u"2×3= 6 ( に　さんが　ろく )"_s
-                                              << u"#2_3.wav"_s << u"LBl23"_s << u"Btn23"_s;
-    QTest::newRow("ten fills the field") << 2 << 5 << u"2×5= 10"_s << u"2×5="_s
-                                         << u"2×5= 10 ( に　ご　じゅう )"_s << u"#2_5.wav"_s
-                                         << u"LBl25"_s << u"Btn25"_s;
-    QTest::newRow("column before row") << 3 << 4 << u"3×4= 12"_s << u"3×4="_s
-                                       << u"3×4= 12 ( さん　し　じゅうに )"_s << u"#3_4.wav"_s
-                                       << u"LBl34"_s << u"Btn34"_s;
-    QTest::newRow("sound change さざん") << 3 << 3 << u"3×3=  9"_s << u"3×3="_s
-                                          << u"3×3= 9 ( さ　ざんが　く )"_s << u"#3_3.wav"_s
-                                          << u"LBl33"_s << u"Btn33"_s;
-    QTest::newRow("sound change はっぱ") << 8 << 8 << u"8×8= 64"_s << u"8×8="_s
-                                          << u"8×8= 64 ( はっ　ぱ　ろくじゅうし )"_s
-                                          << u"#8_8.wav"_s << u"LBl88"_s << u"Btn88"_s;
+                                << u"1×1= 1 ( いち　いちが　いち )"_s << u"#1_1.wav"_s << u"LBl11"_s
+                                << u"Btn11"_s;
+    QTest::newRow("single digit, two spaces")
+        << 2 << 3 << u"2×3=  6"_s << u"2×3="_s << u"2×3= 6 ( に　さんが　ろく )"_s << u"#2_3.wav"_s
+        << u"LBl23"_s << u"Btn23"_s;
+    QTest::newRow("ten fills the field")
+        << 2 << 5 << u"2×5= 10"_s << u"2×5="_s << u"2×5= 10 ( に　ご　じゅう )"_s << u"#2_5.wav"_s
+        << u"LBl25"_s << u"Btn25"_s;
+    QTest::newRow("column before row")
+        << 3 << 4 << u"3×4= 12"_s << u"3×4="_s << u"3×4= 12 ( さん　し　じゅうに )"_s
+        << u"#3_4.wav"_s << u"LBl34"_s << u"Btn34"_s;
+    QTest::newRow("sound change さざん")
+        << 3 << 3 << u"3×3=  9"_s << u"3×3="_s << u"3×3= 9 ( さ　ざんが　く )"_s << u"#3_3.wav"_s
+        << u"LBl33"_s << u"Btn33"_s;
+    QTest::newRow("sound change はっぱ")
+        << 8 << 8 << u"8×8= 64"_s << u"8×8="_s << u"8×8= 64 ( はっ　ぱ　ろくじゅうし )"_s
+        << u"#8_8.wav"_s << u"LBl88"_s << u"Btn88"_s;
     QTest::newRow("seven eights") << 7 << 8 << u"7×8= 56"_s << u"7×8="_s
                                   << u"7×8= 56 ( しち　は　ごじゅうろく )"_s << u"#7_8.wav"_s
                                   << u"LBl78"_s << u"Btn78"_s;
@@ -54,8 +53,7 @@ void FactTableTest::derivedTexts_data()
                                << u"LBl99"_s << u"Btn99"_s;
 }
 
-void FactTableTest::derivedTexts()
-{
+void FactTableTest::derivedTexts() {
     QFETCH(int, i);
     QFETCH(int, j);
     QFETCH(QString, table);
@@ -75,8 +73,7 @@ void FactTableTest::derivedTexts()
 }
 
 // Catches a typo in any of the 81 readings without restating the table.
-void FactTableTest::readingsHaveThreeParts()
-{
+void FactTableTest::readingsHaveThreeParts() {
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             const QString text = reading(i, j);
@@ -94,8 +91,7 @@ void FactTableTest::readingsHaveThreeParts()
     }
 }
 
-void FactTableTest::controlNamesGiveTheFactBack()
-{
+void FactTableTest::controlNamesGiveTheFactBack() {
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             QCOMPARE(factFromName(labelName(i, j)), (Fact{i, j}));
@@ -105,8 +101,7 @@ void FactTableTest::controlNamesGiveTheFactBack()
     }
 }
 
-int runFactTableTests(int argc, char** argv)
-{
+int runFactTableTests(int argc, char** argv) {
     FactTableTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -13,8 +13,7 @@ namespace {
 
 using testing::SequenceRandom;
 
-QuizSheet solvedSheet()
-{
+QuizSheet solvedSheet() {
     QuizSheet sheet;
     setUpHeaders(sheet);
     for (int col = 1; col <= 9; ++col)
@@ -41,8 +40,7 @@ private slots:
     void solvedSheetStaysSolved();
 };
 
-void QuizSheetTest::headers()
-{
+void QuizSheetTest::headers() {
     QuizSheet sheet;
     setUpHeaders(sheet);
     QCOMPARE(sheet.cell(0, 0), QString());
@@ -53,8 +51,7 @@ void QuizSheetTest::headers()
     QCOMPARE(sheet.cell(1, 1), QString()); // answer cells untouched
 }
 
-void QuizSheetTest::givenTexts_data()
-{
+void QuizSheetTest::givenTexts_data() {
     QTest::addColumn<int>("product");
     QTest::addColumn<QString>("text");
     QTest::newRow("1") << 1 << u"  1 "_s;
@@ -63,15 +60,13 @@ void QuizSheetTest::givenTexts_data()
     QTest::newRow("81") << 81 << u" 81 "_s;
 }
 
-void QuizSheetTest::givenTexts()
-{
+void QuizSheetTest::givenTexts() {
     QFETCH(int, product);
     QFETCH(QString, text);
     QCOMPARE(givenText(product), text);
 }
 
-void QuizSheetTest::problemDrawsColumnByColumn()
-{
+void QuizSheetTest::problemDrawsColumnByColumn() {
     // Draw k decides cell (k / 9 + 1, k % 9 + 1); 60 is the last value that gives.
     std::vector<int> values;
     for (int k = 0; k < 81; ++k)
@@ -90,8 +85,7 @@ void QuizSheetTest::problemDrawsColumnByColumn()
     }
 }
 
-void QuizSheetTest::problemKeepsHeadersAndDiscardsAnswers()
-{
+void QuizSheetTest::problemKeepsHeadersAndDiscardsAnswers() {
     QuizSheet sheet = solvedSheet();
     sheet.setCell(3, 4, u"99"_s);
     SequenceRandom allBlank({99});
@@ -105,8 +99,7 @@ void QuizSheetTest::problemKeepsHeadersAndDiscardsAnswers()
             QCOMPARE(sheet.cell(col, row), u" "_s);
 }
 
-void QuizSheetTest::aboutSixtyOnePercentGiven()
-{
+void QuizSheetTest::aboutSixtyOnePercentGiven() {
     ClockRandom random;
     random.seed(20261215);
     QuizSheet sheet;
@@ -122,8 +115,7 @@ void QuizSheetTest::aboutSixtyOnePercentGiven()
     QVERIFY2(share > 0.60 && share < 0.62, qPrintable(QString::number(share)));
 }
 
-void QuizSheetTest::checkOneCell_data()
-{
+void QuizSheetTest::checkOneCell_data() {
     // Cell (3, 4) expects 12; every other cell is already solved.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
@@ -152,8 +144,7 @@ void QuizSheetTest::checkOneCell_data()
     QTest::newRow("space inside") << u"1 2"_s << u"1 2"_s << false;
 }
 
-void QuizSheetTest::checkOneCell()
-{
+void QuizSheetTest::checkOneCell() {
     QFETCH(QString, typed);
     QFETCH(QString, after);
     QFETCH(bool, complete);
@@ -165,8 +156,7 @@ void QuizSheetTest::checkOneCell()
     QCOMPARE(sheet.cell(4, 3), markedText());
 }
 
-void QuizSheetTest::freshProblemMarksOnlyGivenCells()
-{
+void QuizSheetTest::freshProblemMarksOnlyGivenCells() {
     std::vector<int> values;
     for (int k = 0; k < 81; ++k)
         values.push_back((k * 37) % 100);
@@ -187,8 +177,7 @@ void QuizSheetTest::freshProblemMarksOnlyGivenCells()
     QCOMPARE(sheet.cell(0, 5), headerText(5));
 }
 
-void QuizSheetTest::correctedAnswerIsMarkedOnRecheck()
-{
+void QuizSheetTest::correctedAnswerIsMarkedOnRecheck() {
     QuizSheet sheet = solvedSheet();
     sheet.setCell(9, 9, u"80"_s);
     sheet.setCell(1, 1, u" "_s);
@@ -204,8 +193,7 @@ void QuizSheetTest::correctedAnswerIsMarkedOnRecheck()
     QCOMPARE(sheet.cell(1, 1), markedText());
 }
 
-void QuizSheetTest::solvedSheetStaysSolved()
-{
+void QuizSheetTest::solvedSheetStaysSolved() {
     QuizSheet sheet = solvedSheet();
     QVERIFY(checkAnswers(sheet));
     QVERIFY(checkAnswers(sheet));
@@ -214,8 +202,7 @@ void QuizSheetTest::solvedSheetStaysSolved()
             QCOMPARE(sheet.cell(col, row), markedText());
 }
 
-int runQuizSheetTests(int argc, char** argv)
-{
+int runQuizSheetTests(int argc, char** argv) {
     QuizSheetTest test;
     return QTest::qExec(&test, argc, argv);
 }

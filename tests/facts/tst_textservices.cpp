@@ -18,8 +18,7 @@ private slots:
     void halfWidth();
 };
 
-void TextServiceTest::parse_data()
-{
+void TextServiceTest::parse_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("parses");
     QTest::addColumn<int>("value");
@@ -58,8 +57,7 @@ void TextServiceTest::parse_data()
     QTest::newRow("full-width digits are not parsed") << u"１２"_s << false << 0;
 }
 
-void TextServiceTest::parse()
-{
+void TextServiceTest::parse() {
     QFETCH(QString, text);
     QFETCH(bool, parses);
     QFETCH(int, value);
@@ -69,8 +67,7 @@ void TextServiceTest::parse()
         QCOMPARE(*result, value);
 }
 
-void TextServiceTest::trim_data()
-{
+void TextServiceTest::trim_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("trimmed");
     QTest::newRow("empty") << u""_s << u""_s;
@@ -81,15 +78,13 @@ void TextServiceTest::trim_data()
     QTest::newRow("all spaces") << u"   "_s << u""_s;
 }
 
-void TextServiceTest::trim()
-{
+void TextServiceTest::trim() {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
     QCOMPARE(trimControlAndSpace(text), trimmed);
 }
 
-void TextServiceTest::halfWidth_data()
-{
+void TextServiceTest::halfWidth_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("converted");
     QTest::newRow("digits") << u"１２"_s << u"12"_s;
@@ -102,15 +97,13 @@ void TextServiceTest::halfWidth_data()
     QTest::newRow("ascii unchanged") << u"12 x"_s << u"12 x"_s;
 }
 
-void TextServiceTest::halfWidth()
-{
+void TextServiceTest::halfWidth() {
     QFETCH(QString, text);
     QFETCH(QString, converted);
     QCOMPARE(toHalfWidth(text), converted);
 }
 
-int runTextServiceTests(int argc, char** argv)
-{
+int runTextServiceTests(int argc, char** argv) {
     TextServiceTest test;
     return QTest::qExec(&test, argc, argv);
 }

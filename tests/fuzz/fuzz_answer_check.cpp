@@ -11,8 +11,7 @@
 
 namespace {
 
-std::u16string trimmed(const std::u16string& typed)
-{
+std::u16string trimmed(const std::u16string& typed) {
     std::size_t b = 0, e = typed.size();
     while (b < e && typed[b] <= 0x20)
         ++b;
@@ -22,8 +21,7 @@ std::u16string trimmed(const std::u16string& typed)
 }
 
 // The typed text as the check should read it, or nothing when it cannot.
-std::optional<long long> referenceValue(const std::u16string& typed)
-{
+std::optional<long long> referenceValue(const std::u16string& typed) {
     std::string ascii;
     for (char16_t c : trimmed(typed)) {
         if (c >= 0xFF01 && c <= 0xFF5E)
@@ -53,7 +51,8 @@ std::optional<long long> referenceValue(const std::u16string& typed)
     if (digits.empty())
         return std::nullopt;
     for (char c : digits)
-        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c))))
+        if (!(base == 16 ? std::isxdigit(static_cast<unsigned char>(c))
+                         : std::isdigit(static_cast<unsigned char>(c))))
             return std::nullopt;
     if (base == 16) {
         if (digits.size() > 8)
@@ -71,8 +70,7 @@ std::optional<long long> referenceValue(const std::u16string& typed)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString typed = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     facts::QuizSheet sheet;
     for (int col = 1; col <= 9; ++col)
@@ -81,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sheet.setCell(3, 4, typed);
 
     const bool complete = facts::checkAnswers(sheet);
-    const std::u16string text(reinterpret_cast<const char16_t*>(typed.utf16()), std::size_t(typed.size()));
+    const std::u16string text(reinterpret_cast<const char16_t*>(typed.utf16()),
+                              std::size_t(typed.size()));
     const bool circle = trimmed(text) == u"○";
     const bool mark = !circle && referenceValue(text) == 12;
 

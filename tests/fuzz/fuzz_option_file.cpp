@@ -13,8 +13,7 @@
 
 namespace {
 
-QList<QByteArray> linesOf(QByteArray data)
-{
+QList<QByteArray> linesOf(QByteArray data) {
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     QList<QByteArray> lines = data.split('\n');
@@ -28,8 +27,7 @@ QList<QByteArray> linesOf(QByteArray data)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static QTemporaryDir dir;
     const QString ini = dir.filePath(QStringLiteral("kazukko.ini"));
     const QByteArray before(reinterpret_cast<const char*>(data), qsizetype(size));

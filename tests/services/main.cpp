@@ -3,8 +3,7 @@
 int runOptionFileTests(int argc, char** argv);
 int runSoundPlayerTests(int argc, char** argv);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int failures = 0;
     failures += runOptionFileTests(argc, argv);

@@ -13,8 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
+QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -40,8 +39,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void OptionFileTest::path_data()
-{
+void OptionFileTest::path_data() {
     QTest::addColumn<QString>("executable");
     QTest::addColumn<QString>("ini");
     QTest::newRow("no extension") << u"/opt/k/kazukko"_s << u"/opt/k/kazukko.ini"_s;
@@ -50,15 +48,13 @@ void OptionFileTest::path_data()
     QTest::newRow("dot in the folder") << u"/opt/k.d/kazukko"_s << u"/opt/k.d/kazukko.ini"_s;
 }
 
-void OptionFileTest::path()
-{
+void OptionFileTest::path() {
     QFETCH(QString, executable);
     QFETCH(QString, ini);
     QCOMPARE(optionFilePath(executable), ini);
 }
 
-void OptionFileTest::read_data()
-{
+void OptionFileTest::read_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("on");
     QTest::newRow("one") << "[Option]\neffect=1\n"_ba << true;
@@ -74,14 +70,12 @@ void OptionFileTest::read_data()
     QTest::newRow("crlf and bom") << "\xEF\xBB\xBF[Option]\r\neffect=1\r\n"_ba << true;
     QTest::newRow("no final newline") << "[Option]\neffect=1"_ba << true;
     QTest::newRow("key in another section") << "[Other]\neffect=1\n[Option]\n"_ba << false;
-    QTest::newRow("after other keys") << "[Option]\na=0\n;c\neffect=1\n[B]\neffect=0\n"_ba
-                                      << true;
+    QTest::newRow("after other keys") << "[Option]\na=0\n;c\neffect=1\n[B]\neffect=0\n"_ba << true;
     QTest::newRow("commented out") << "[Option]\n;effect=1\n"_ba << false;
     QTest::newRow("no section") << "effect=1\n"_ba << false;
 }
 
-void OptionFileTest::read()
-{
+void OptionFileTest::read() {
     QFETCH(QByteArray, content);
     QFETCH(bool, on);
     const QString ini = dir_.filePath(u"read.ini"_s);
@@ -89,22 +83,19 @@ void OptionFileTest::read()
     QCOMPARE(readEffect(ini), on);
 }
 
-void OptionFileTest::missingFileReadsOff()
-{
+void OptionFileTest::missingFileReadsOff() {
     QCOMPARE(readEffect(dir_.filePath(u"none.ini"_s)), false);
     QCOMPARE(readEffect(dir_.path()), false); // a folder where the file should be
 }
 
-void OptionFileTest::newFileHasExactlyTwoLines_data()
-{
+void OptionFileTest::newFileHasExactlyTwoLines_data() {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("on") << true << "[Option]\neffect=1\n"_ba;
     QTest::newRow("off") << false << "[Option]\neffect=0\n"_ba;
 }
 
-void OptionFileTest::newFileHasExactlyTwoLines()
-{
+void OptionFileTest::newFileHasExactlyTwoLines() {
     QFETCH(bool, on);
     QFETCH(QByteArray, content);
     const QString ini = dir_.filePath(u"new-%1.ini"_s.arg(on));
@@ -114,8 +105,7 @@ void OptionFileTest::newFileHasExactlyTwoLines()
     QCOMPARE(readEffect(ini), on);
 }
 
-void OptionFileTest::writeKeepsTheRest_data()
-{
+void OptionFileTest::writeKeepsTheRest_data() {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("on");
     QTest::addColumn<QByteArray>("after");
@@ -140,8 +130,7 @@ void OptionFileTest::writeKeepsTheRest_data()
         << "[Option]\neffect=1\nnote=effect=1\n"_ba;
 }
 
-void OptionFileTest::writeKeepsTheRest()
-{
+void OptionFileTest::writeKeepsTheRest() {
     QFETCH(QByteArray, before);
     QFETCH(bool, on);
     QFETCH(QByteArray, after);
@@ -152,8 +141,7 @@ void OptionFileTest::writeKeepsTheRest()
     QCOMPARE(readEffect(ini), on);
 }
 
-void OptionFileTest::unwritablePlaceRaises_data()
-{
+void OptionFileTest::unwritablePlaceRaises_data() {
     QTest::addColumn<QString>("ini");
     // As root permissions stop nothing, so use places no file can be.
     const QString folder = dir_.filePath(u"folder.ini"_s);
@@ -165,8 +153,7 @@ void OptionFileTest::unwritablePlaceRaises_data()
     QTest::newRow("missing folder is not created") << dir_.filePath(u"no/such/kazukko.ini"_s);
 }
 
-void OptionFileTest::unwritablePlaceRaises()
-{
+void OptionFileTest::unwritablePlaceRaises() {
     QFETCH(QString, ini);
     try {
         writeEffect(ini, true);
@@ -178,8 +165,7 @@ void OptionFileTest::unwritablePlaceRaises()
     QVERIFY(!QDir(dir_.filePath(u"no"_s)).exists());
 }
 
-int runOptionFileTests(int argc, char** argv)
-{
+int runOptionFileTests(int argc, char** argv) {
     OptionFileTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,8 +15,8 @@ namespace {
 // Runs a test inside a folder and goes back afterwards.
 class InFolder {
 public:
-    explicit InFolder(const QString& path) : previous_(QDir::currentPath())
-    {
+    explicit InFolder(const QString& path)
+        : previous_(QDir::currentPath()) {
         QDir::setCurrent(path);
     }
     ~InFolder() { QDir::setCurrent(previous_); }
@@ -25,8 +25,7 @@ private:
     QString previous_;
 };
 
-QString errorOf(SoundPlayer& player, const QString& name)
-{
+QString errorOf(SoundPlayer& player, const QString& name) {
     try {
         player.play(name);
     } catch (const Error& e) {
@@ -53,8 +52,7 @@ private:
     QTemporaryDir program_;
 };
 
-void SoundPlayerTest::initTestCase()
-{
+void SoundPlayerTest::initTestCase() {
     QVERIFY(testing::writeFile(here_.filePath(u"#7_8.wav"_s), testing::sineWav(3.0)));
     QVERIFY(testing::writeFile(here_.filePath(u"Fan1.wav"_s), testing::sineWav(3.0, 44100, 880)));
     QVERIFY(testing::writeFile(program_.filePath(u"#7_8.wav"_s), testing::sineWav(0.5)));
@@ -64,8 +62,7 @@ void SoundPlayerTest::initTestCase()
     QVERIFY(QDir(here_.path()).mkdir(u"folder.wav"_s));
 }
 
-void SoundPlayerTest::playsFromTheCurrentFolder()
-{
+void SoundPlayerTest::playsFromTheCurrentFolder() {
     InFolder in(here_.path());
     SoundPlayer player(program_.path());
     QCOMPARE(player.openFile(), QString());
@@ -74,8 +71,7 @@ void SoundPlayerTest::playsFromTheCurrentFolder()
     QVERIFY(player.isPlaying());
 }
 
-void SoundPlayerTest::fallsBackToTheProgramFolder()
-{
+void SoundPlayerTest::fallsBackToTheProgramFolder() {
     InFolder in(here_.path());
     SoundPlayer player(program_.path());
     player.play(u"Chorus1.wav"_s);
@@ -83,8 +79,7 @@ void SoundPlayerTest::fallsBackToTheProgramFolder()
     QVERIFY(player.isPlaying());
 }
 
-void SoundPlayerTest::newSoundCutsOffTheOld()
-{
+void SoundPlayerTest::newSoundCutsOffTheOld() {
     InFolder in(here_.path());
     SoundPlayer player(program_.path());
     player.play(u"#7_8.wav"_s);
@@ -99,8 +94,7 @@ void SoundPlayerTest::newSoundCutsOffTheOld()
     QVERIFY(player.isPlaying());
 }
 
-void SoundPlayerTest::badFilesRaise_data()
-{
+void SoundPlayerTest::badFilesRaise_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing") << u"Chorus2.wav"_s;
     QTest::newRow("not a wave file") << u"text.wav"_s;
@@ -108,8 +102,7 @@ void SoundPlayerTest::badFilesRaise_data()
     QTest::newRow("a folder") << u"folder.wav"_s;
 }
 
-void SoundPlayerTest::badFilesRaise()
-{
+void SoundPlayerTest::badFilesRaise() {
     QFETCH(QString, name);
     InFolder in(here_.path());
     SoundPlayer player(program_.path());
@@ -120,8 +113,7 @@ void SoundPlayerTest::badFilesRaise()
     QCOMPARE(player.openFile(), QString());
 }
 
-void SoundPlayerTest::deviceThatCannotOpenRaises()
-{
+void SoundPlayerTest::deviceThatCannotOpenRaises() {
     const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
     qputenv("SDL_AUDIODRIVER", "no-such-driver");
     QString message;
@@ -132,11 +124,11 @@ void SoundPlayerTest::deviceThatCannotOpenRaises()
         QCOMPARE(player.openFile(), QString());
     }
     qputenv("SDL_AUDIODRIVER", driver);
-    QVERIFY2(message.startsWith(u"サウンドファイル「#7_8.wav」を開けません: "_s), qPrintable(message));
+    QVERIFY2(message.startsWith(u"サウンドファイル「#7_8.wav」を開けません: "_s),
+             qPrintable(message));
 }
 
-int runSoundPlayerTests(int argc, char** argv)
-{
+int runSoundPlayerTests(int argc, char** argv) {
     SoundPlayerTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -23,8 +23,7 @@ struct Wav {
 };
 
 // Walks the RIFF chunks; nullopt when the file is not a WAV we can read.
-std::optional<Wav> readWav(const QString& path)
-{
+std::optional<Wav> readWav(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -69,8 +68,7 @@ private slots:
     void soundFile();
 };
 
-void SoundFilesTest::soundFile_data()
-{
+void SoundFilesTest::soundFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("shortest");
     QTest::addColumn<double>("longest");
@@ -81,8 +79,7 @@ void SoundFilesTest::soundFile_data()
     QTest::newRow("fanfare") << u"Fan1.wav"_s << 2.0 << 3.5;
 }
 
-void SoundFilesTest::soundFile()
-{
+void SoundFilesTest::soundFile() {
     QFETCH(QString, name);
     QFETCH(double, shortest);
     QFETCH(double, longest);

@@ -30,8 +30,7 @@ public:
     void messageBox(const QString& text) override { shown.push_back({Shown::Message, text}); }
     void beep() override { shown.push_back({Shown::Beep, {}}); }
 
-    QStringList texts(Shown::Kind kind) const
-    {
+    QStringList texts(Shown::Kind kind) const {
         QStringList out;
         for (const Shown& s : shown)
             if (s.kind == kind)
@@ -45,8 +44,8 @@ public:
 
 class ProgramFolder {
 public:
-    ProgramFolder() : previousDir_(QDir::currentPath())
-    {
+    ProgramFolder()
+        : previousDir_(QDir::currentPath()) {
         const QByteArray tone = sineWav(0.2);
         writeFile(path(QStringLiteral("Chorus1.wav")), tone);
         writeFile(path(QStringLiteral("Fan1.wav")), tone);
@@ -56,8 +55,7 @@ public:
         QDir::setCurrent(dir_.path());
         previousDialogs_ = ui::setDialogs(&dialogs);
     }
-    ~ProgramFolder()
-    {
+    ~ProgramFolder() {
         form.reset();
         ui::setDialogs(previousDialogs_);
         facts::setProcessRandom(previousRandom_);
@@ -68,8 +66,7 @@ public:
     QString executable() const { return path(QStringLiteral("kazukko")); }
     QString ini() const { return path(QStringLiteral("kazukko.ini")); }
 
-    void useRandom(std::vector<int> values)
-    {
+    void useRandom(std::vector<int> values) {
         random_ = std::make_unique<SequenceRandom>(std::move(values));
         const auto previous = facts::setProcessRandom(random_.get());
         if (!previousRandomSet_) {
@@ -79,8 +76,7 @@ public:
     }
 
     // Creates the main window; shows it and waits until it can take input.
-    ui::TForm1& open(bool show = true)
-    {
+    ui::TForm1& open(bool show = true) {
         form = std::make_unique<ui::TForm1>(executable());
         if (show) {
             form->show();
@@ -107,13 +103,13 @@ private:
 
 // Types text, any characters, key by key into whatever has the focus (QTest's
 // own key clicks take ASCII only).
-inline void typeText(const QString& text)
-{
+inline void typeText(const QString& text) {
     for (QChar c : text) {
         QWidget* target = QApplication::focusWidget();
         if (!target)
             return;
-        QKeyEvent press(QEvent::KeyPress, c.isDigit() && c.unicode() < 128 ? Qt::Key_0 + c.digitValue() : 0,
+        QKeyEvent press(QEvent::KeyPress,
+                        c.isDigit() && c.unicode() < 128 ? Qt::Key_0 + c.digitValue() : 0,
                         Qt::NoModifier, QString(c));
         QApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
@@ -121,8 +117,7 @@ inline void typeText(const QString& text)
     }
 }
 
-inline QByteArray readAll(const QString& path)
-{
+inline QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -6,8 +6,7 @@ int runMainWindowTests(int argc, char** argv);
 int runQuizPageTests(int argc, char** argv);
 int runAboutBoxTests(int argc, char** argv);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
     int failures = 0;
     failures += runMainWindowTests(argc, argv);

@@ -20,8 +20,7 @@ private slots:
     void modalFromToolbarAndReused();
 };
 
-void AboutBoxTest::layout_data()
-{
+void AboutBoxTest::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("text");
@@ -33,8 +32,7 @@ void AboutBoxTest::layout_data()
     QTest::newRow("ok") << u"OKButton"_s << QRect(95, 143, 75, 25) << u"OK"_s;
 }
 
-void AboutBoxTest::layout()
-{
+void AboutBoxTest::layout() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
@@ -61,15 +59,13 @@ void AboutBoxTest::layout()
         QCOMPARE(w->property("text").toString(), text);
 }
 
-void AboutBoxTest::onlyOkTakesFocus()
-{
+void AboutBoxTest::onlyOkTakesFocus() {
     ui::TAboutBox box;
     for (QWidget* w : box.findChildren<QWidget*>())
         QCOMPARE(w->focusPolicy() != Qt::NoFocus, w == box.OKButton);
 }
 
-void AboutBoxTest::modalFromToolbarAndReused()
-{
+void AboutBoxTest::modalFromToolbarAndReused() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     ui::TAboutBox box;
@@ -108,8 +104,7 @@ void AboutBoxTest::modalFromToolbarAndReused()
     QVERIFY(folder.dialogs.shown.empty());
 }
 
-int runAboutBoxTests(int argc, char** argv)
-{
+int runAboutBoxTests(int argc, char** argv) {
     AboutBoxTest test;
     return QTest::qExec(&test, argc, argv);
 }

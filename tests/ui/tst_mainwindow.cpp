@@ -16,17 +16,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-template <typename T = QWidget>
-T* child(ui::TForm1& form, const QString& name)
-{
+template <typename T = QWidget> T* child(ui::TForm1& form, const QString& name) {
     T* w = form.findChild<T*>(name);
     if (!w)
         qWarning("no control named %s", qPrintable(name));
     return w;
 }
 
-QString errorPrefix(const QString& name)
-{
+QString errorPrefix(const QString& name) {
     return u"サウンドファイル「%1」を開けません: "_s.arg(name);
 }
 
@@ -56,8 +53,7 @@ private slots:
     void tabOrderAndPageFocus();
 };
 
-void MainWindowTest::window()
-{
+void MainWindowTest::window() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     QCOMPARE(form.windowTitle(), u"かずっこ ver. 1.0"_s);
@@ -90,8 +86,7 @@ void MainWindowTest::window()
     QCOMPARE(lines[10], u"もんだいになります"_s);
 }
 
-void MainWindowTest::controlGeometry_data()
-{
+void MainWindowTest::controlGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry"); // in the parent's coordinates
     QTest::addColumn<bool>("visible");
@@ -126,8 +121,7 @@ void MainWindowTest::controlGeometry_data()
     QTest::newRow("new problem") << u"Button2"_s << QRect(544, 240, 75, 25) << false;
 }
 
-void MainWindowTest::controlGeometry()
-{
+void MainWindowTest::controlGeometry() {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
     QFETCH(bool, visible); // on the first page, at start
@@ -139,8 +133,7 @@ void MainWindowTest::controlGeometry()
     QCOMPARE(w->isVisible(), visible);
 }
 
-void MainWindowTest::factControls_data()
-{
+void MainWindowTest::factControls_data() {
     QTest::addColumn<int>("i");
     QTest::addColumn<int>("j");
     QTest::addColumn<QRect>("labelRect");
@@ -160,8 +153,7 @@ void MainWindowTest::factControls_data()
                          << u"く　く　はちじゅういち"_s << QRect(580, 252, 65, 25) << u"9×9="_s;
 }
 
-void MainWindowTest::factControls()
-{
+void MainWindowTest::factControls() {
     QFETCH(int, i);
     QFETCH(int, j);
     QFETCH(QRect, labelRect);
@@ -197,22 +189,25 @@ void MainWindowTest::factControls()
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
 }
 
-void MainWindowTest::tableColumnsAndRows()
-{
+void MainWindowTest::tableColumnsAndRows() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
-    QCOMPARE(form.TabSheet1->findChildren<ui::ClickLabel*>(QRegularExpression(u"^LBl\\d\\d$"_s)).size(), 81);
-    QCOMPARE(form.TabSheet2->findChildren<QPushButton*>(QRegularExpression(u"^Btn[1-9][1-9]$"_s)).size(), 81);
+    QCOMPARE(
+        form.TabSheet1->findChildren<ui::ClickLabel*>(QRegularExpression(u"^LBl\\d\\d$"_s)).size(),
+        81);
+    QCOMPARE(
+        form.TabSheet2->findChildren<QPushButton*>(QRegularExpression(u"^Btn[1-9][1-9]$"_s)).size(),
+        81);
     for (int j = 1; j <= 9; ++j)
         QCOMPARE(form.Lbl[3][j]->palette().color(QPalette::Window), QColor(0xCC66CC));
     QStringList row1;
     for (int i = 1; i <= 9; ++i)
         row1 << form.Lbl[i][1]->text();
-    QCOMPARE(row1.join(u'|'), u"1×1=  1|2×1=  2|3×1=  3|4×1=  4|5×1=  5|6×1=  6|7×1=  7|8×1=  8|9×1=  9"_s);
+    QCOMPARE(row1.join(u'|'),
+             u"1×1=  1|2×1=  2|3×1=  3|4×1=  4|5×1=  5|6×1=  6|7×1=  7|8×1=  8|9×1=  9"_s);
 }
 
-void MainWindowTest::labelClickPlaysItsVoice_data()
-{
+void MainWindowTest::labelClickPlaysItsVoice_data() {
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("x"); // in the label
     QTest::addColumn<QString>("voice");
@@ -222,8 +217,7 @@ void MainWindowTest::labelClickPlaysItsVoice_data()
     QTest::newRow("last column of 9×9") << u"LBl99"_s << 64 << u"#9_9.wav"_s;
 }
 
-void MainWindowTest::labelClickPlaysItsVoice()
-{
+void MainWindowTest::labelClickPlaysItsVoice() {
     QFETCH(QString, label);
     QFETCH(int, x);
     QFETCH(QString, voice);
@@ -239,8 +233,7 @@ void MainWindowTest::labelClickPlaysItsVoice()
     QVERIFY(folder.dialogs.shown.empty());
 }
 
-void MainWindowTest::missingVoiceShowsTheErrorOnly()
-{
+void MainWindowTest::missingVoiceShowsTheErrorOnly() {
     ProgramFolder folder;
     QFile::remove(folder.path(u"#7_8.wav"_s));
     ui::TForm1& form = folder.open();
@@ -254,8 +247,7 @@ void MainWindowTest::missingVoiceShowsTheErrorOnly()
     QCOMPARE(form.Lbl[7][8]->text(), before);
 }
 
-void MainWindowTest::practiceButtonsWriteTheExplanation()
-{
+void MainWindowTest::practiceButtonsWriteTheExplanation() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     form.PageControl1->setCurrentWidget(form.TabSheet2);
@@ -292,8 +284,7 @@ void MainWindowTest::practiceButtonsWriteTheExplanation()
     QVERIFY(!form.Btn[4][3]->hasFocus());
 }
 
-void MainWindowTest::optionSetsEffectButtons_data()
-{
+void MainWindowTest::optionSetsEffectButtons_data() {
     QTest::addColumn<QByteArray>("content"); // empty: no file
     QTest::addColumn<bool>("on");
     QTest::newRow("no option file") << QByteArray() << false;
@@ -302,8 +293,7 @@ void MainWindowTest::optionSetsEffectButtons_data()
     QTest::newRow("effect=0x1, other lines") << "; mine\r\n[Option]\r\neffect=0x1\r\n"_ba << true;
 }
 
-void MainWindowTest::optionSetsEffectButtons()
-{
+void MainWindowTest::optionSetsEffectButtons() {
     QFETCH(QByteArray, content);
     QFETCH(bool, on);
     ProgramFolder folder;
@@ -319,8 +309,7 @@ void MainWindowTest::optionSetsEffectButtons()
     QVERIFY(folder.dialogs.shown.empty());
 }
 
-void MainWindowTest::effectClicksWriteTheOption()
-{
+void MainWindowTest::effectClicksWriteTheOption() {
     ProgramFolder folder;
     QVERIFY(writeFile(folder.ini(), "[Option]\neffect=1\n"));
     ui::TForm1& form = folder.open();
@@ -344,8 +333,7 @@ void MainWindowTest::effectClicksWriteTheOption()
     QVERIFY(folder.dialogs.shown.empty());
 }
 
-void MainWindowTest::unwritableOptionKeepsTheChoice()
-{
+void MainWindowTest::unwritableOptionKeepsTheChoice() {
     ProgramFolder folder;
     QVERIFY(QDir().mkpath(folder.ini())); // a folder where the file should be
     ui::TForm1& form = folder.open();
@@ -356,8 +344,7 @@ void MainWindowTest::unwritableOptionKeepsTheChoice()
     QVERIFY(!form.ToolBtnEffectOff->isChecked());
 }
 
-void MainWindowTest::missingOpeningSoundLeavesNoProblem()
-{
+void MainWindowTest::missingOpeningSoundLeavesNoProblem() {
     ProgramFolder folder;
     QVERIFY(writeFile(folder.ini(), "[Option]\neffect=1\n"));
     QVERIFY(QFile::remove(folder.path(u"Chorus1.wav"_s)));
@@ -373,8 +360,7 @@ void MainWindowTest::missingOpeningSoundLeavesNoProblem()
     QVERIFY(form.isVisible());
 }
 
-void MainWindowTest::handlerErrorShowsTheBoxAndStops()
-{
+void MainWindowTest::handlerErrorShowsTheBoxAndStops() {
     // The error box's text: a "." after anything whose last code is above ".".
     QCOMPARE(ui::errorBoxText(u"に書き込めません"_s), u"に書き込めません."_s);
     QCOMPARE(ui::errorBoxText(u"done."_s), u"done."_s);
@@ -391,15 +377,13 @@ void MainWindowTest::handlerErrorShowsTheBoxAndStops()
     QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#2_2.wav"_s);
 }
 
-void MainWindowTest::exitAndCloseBoxEndTheProgram_data()
-{
+void MainWindowTest::exitAndCloseBoxEndTheProgram_data() {
     QTest::addColumn<bool>("exitButton");
     QTest::newRow("exit button") << true;
     QTest::newRow("close box") << false;
 }
 
-void MainWindowTest::exitAndCloseBoxEndTheProgram()
-{
+void MainWindowTest::exitAndCloseBoxEndTheProgram() {
     QFETCH(bool, exitButton);
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
@@ -430,8 +414,7 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram()
     QCOMPARE(form.Btn[1][1], nullptr);
 }
 
-void MainWindowTest::tabOrderAndPageFocus()
-{
+void MainWindowTest::tabOrderAndPageFocus() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     form.PageControl1->setFocus();
@@ -465,8 +448,7 @@ void MainWindowTest::tabOrderAndPageFocus()
     QCOMPARE(QApplication::focusWidget(), form.Edit1);
 }
 
-int runMainWindowTests(int argc, char** argv)
-{
+int runMainWindowTests(int argc, char** argv) {
     MainWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,33 +15,28 @@ constexpr int Given = 0;
 constexpr int Blank = 99;
 
 // Every cell given except the listed ones (k = (col - 1) * 9 + row - 1).
-std::vector<int> givenExcept(std::initializer_list<std::pair<int, int>> blanks)
-{
+std::vector<int> givenExcept(std::initializer_list<std::pair<int, int>> blanks) {
     std::vector<int> values(81, Given);
     for (auto [col, row] : blanks)
         values[std::size_t((col - 1) * 9 + row - 1)] = Blank;
     return values;
 }
 
-QPoint cellCentre(ui::QuizGrid* grid, int col, int row)
-{
+QPoint cellCentre(ui::QuizGrid* grid, int col, int row) {
     return grid->visualRect(grid->model()->index(row, col)).center();
 }
 
-void clickCell(ui::QuizGrid* grid, int col, int row)
-{
+void clickCell(ui::QuizGrid* grid, int col, int row) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, col, row));
 }
 
-ui::TForm1& openQuizPage(ProgramFolder& folder)
-{
+ui::TForm1& openQuizPage(ProgramFolder& folder) {
     ui::TForm1& form = folder.open();
     form.PageControl1->setCurrentWidget(form.TabSheet3);
     return form;
 }
 
-QPoint current(ui::QuizGrid* grid)
-{
+QPoint current(ui::QuizGrid* grid) {
     return {grid->currentColumn(), grid->currentRow()};
 }
 
@@ -66,8 +61,7 @@ private slots:
     void cellsDrawnAsTheyShould();
 };
 
-void QuizPageTest::headersAndFirstProblem()
-{
+void QuizPageTest::headersAndFirstProblem() {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{3, 4}, {9, 9}}));
     ui::TForm1& form = folder.open();
@@ -87,8 +81,7 @@ void QuizPageTest::headersAndFirstProblem()
     QCOMPARE(grid->viewport()->geometry(), QRect(2, 2, 390, 250));
 }
 
-void QuizPageTest::freshCheckMarksGivenCellsAndBeeps()
-{
+void QuizPageTest::freshCheckMarksGivenCellsAndBeeps() {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{3, 4}, {9, 9}}));
     ui::TForm1& form = openQuizPage(folder);
@@ -101,8 +94,7 @@ void QuizPageTest::freshCheckMarksGivenCellsAndBeeps()
     QVERIFY(form.BtnKotae->isEnabled());
 }
 
-void QuizPageTest::typedAnswers_data()
-{
+void QuizPageTest::typedAnswers_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("solved");
@@ -113,8 +105,7 @@ void QuizPageTest::typedAnswers_data()
     QTest::newRow("zero stays") << u"0"_s << u"0"_s << false;
 }
 
-void QuizPageTest::typedAnswers()
-{
+void QuizPageTest::typedAnswers() {
     QFETCH(QString, typed);
     QFETCH(QString, after);
     QFETCH(bool, solved);
@@ -137,8 +128,7 @@ void QuizPageTest::typedAnswers()
     QCOMPARE(form.BtnKotae->isEnabled(), !solved);
 }
 
-void QuizPageTest::inputMethodReachesTheCell()
-{
+void QuizPageTest::inputMethodReachesTheCell() {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{2, 3}}));
     ui::TForm1& form = openQuizPage(folder);
@@ -157,15 +147,13 @@ void QuizPageTest::inputMethodReachesTheCell()
     QCOMPARE(folder.dialogs.texts(Shown::Message), QStringList{u"よくできました！！"_s});
 }
 
-void QuizPageTest::solvedQuizCongratulates_data()
-{
+void QuizPageTest::solvedQuizCongratulates_data() {
     QTest::addColumn<bool>("effects");
     QTest::newRow("effects on") << true;
     QTest::newRow("effects off") << false;
 }
 
-void QuizPageTest::solvedQuizCongratulates()
-{
+void QuizPageTest::solvedQuizCongratulates() {
     QFETCH(bool, effects);
     ProgramFolder folder;
     QVERIFY(writeFile(folder.ini(), effects ? "[Option]\neffect=1\n" : "[Option]\neffect=0\n"));
@@ -196,8 +184,7 @@ void QuizPageTest::solvedQuizCongratulates()
     QCOMPARE(grid->cell(5, 5), u" 25 "_s);
 }
 
-void QuizPageTest::missingFanfareKeepsTheButton()
-{
+void QuizPageTest::missingFanfareKeepsTheButton() {
     ProgramFolder folder;
     QVERIFY(writeFile(folder.ini(), "[Option]\neffect=1\n"));
     QVERIFY(QFile::remove(folder.path(u"Fan1.wav"_s)));
@@ -216,8 +203,7 @@ void QuizPageTest::missingFanfareKeepsTheButton()
     }
 }
 
-void QuizPageTest::editingKeys()
-{
+void QuizPageTest::editingKeys() {
     ProgramFolder folder;
     folder.useRandom(givenExcept({}));
     ui::TForm1& form = openQuizPage(folder);
@@ -271,8 +257,7 @@ void QuizPageTest::editingKeys()
     QCOMPARE(QApplication::focusWidget(), form.BtnKotae);
 }
 
-void QuizPageTest::movesStayOffTheHeaders_data()
-{
+void QuizPageTest::movesStayOffTheHeaders_data() {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -282,7 +267,8 @@ void QuizPageTest::movesStayOffTheHeaders_data()
     QTest::newRow("up at the top") << QPoint(4, 1) << int(Qt::Key_Up) << none << QPoint(4, 1);
     QTest::newRow("left at the edge") << QPoint(1, 4) << int(Qt::Key_Left) << none << QPoint(1, 4);
     QTest::newRow("right") << QPoint(4, 4) << int(Qt::Key_Right) << none << QPoint(5, 4);
-    QTest::newRow("down at the bottom") << QPoint(4, 9) << int(Qt::Key_Down) << none << QPoint(4, 9);
+    QTest::newRow("down at the bottom")
+        << QPoint(4, 9) << int(Qt::Key_Down) << none << QPoint(4, 9);
     QTest::newRow("home") << QPoint(6, 5) << int(Qt::Key_Home) << none << QPoint(1, 5);
     QTest::newRow("end") << QPoint(6, 5) << int(Qt::Key_End) << none << QPoint(9, 5);
     QTest::newRow("ctrl+home") << QPoint(6, 5) << int(Qt::Key_Home) << ctrl << QPoint(1, 1);
@@ -290,11 +276,11 @@ void QuizPageTest::movesStayOffTheHeaders_data()
     QTest::newRow("page up") << QPoint(6, 5) << int(Qt::Key_PageUp) << none << QPoint(6, 1);
     QTest::newRow("page down") << QPoint(6, 5) << int(Qt::Key_PageDown) << none << QPoint(6, 9);
     QTest::newRow("ctrl+page up") << QPoint(6, 5) << int(Qt::Key_PageUp) << ctrl << QPoint(6, 1);
-    QTest::newRow("ctrl+page down") << QPoint(6, 5) << int(Qt::Key_PageDown) << ctrl << QPoint(6, 9);
+    QTest::newRow("ctrl+page down")
+        << QPoint(6, 5) << int(Qt::Key_PageDown) << ctrl << QPoint(6, 9);
 }
 
-void QuizPageTest::movesStayOffTheHeaders()
-{
+void QuizPageTest::movesStayOffTheHeaders() {
     QFETCH(QPoint, from);
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -325,8 +311,7 @@ void QuizPageTest::movesStayOffTheHeaders()
     }
 }
 
-void QuizPageTest::wheelAndClicks()
-{
+void QuizPageTest::wheelAndClicks() {
     ProgramFolder folder;
     ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
@@ -365,8 +350,7 @@ void QuizPageTest::wheelAndClicks()
     QCOMPARE(grid->selectedItems().size(), 4);
 }
 
-void QuizPageTest::checksAndProblemsKeepTheCurrentCell()
-{
+void QuizPageTest::checksAndProblemsKeepTheCurrentCell() {
     ProgramFolder folder;
     ui::TForm1& form = openQuizPage(folder);
     ui::QuizGrid* grid = form.StringGrid1;
@@ -377,8 +361,7 @@ void QuizPageTest::checksAndProblemsKeepTheCurrentCell()
     QCOMPARE(current(grid), QPoint(6, 7));
 }
 
-void QuizPageTest::cellsDrawnAsTheyShould()
-{
+void QuizPageTest::cellsDrawnAsTheyShould() {
     ProgramFolder folder;
     folder.useRandom(givenExcept({{2, 2}}));
     ui::TForm1& form = openQuizPage(folder);
@@ -387,7 +370,8 @@ void QuizPageTest::cellsDrawnAsTheyShould()
 
     const auto pixel = [grid](int col, int row, QPoint offset) {
         const QImage image = grid->viewport()->grab().toImage();
-        return image.pixelColor(grid->visualRect(grid->model()->index(row, col)).topLeft() + offset);
+        return image.pixelColor(grid->visualRect(grid->model()->index(row, col)).topLeft() +
+                                offset);
     };
     const QPalette& pal = grid->palette();
     const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
@@ -405,8 +389,7 @@ void QuizPageTest::cellsDrawnAsTheyShould()
     QCOMPARE(pixel(4, 0, {30, 20}), face);
 }
 
-int runQuizPageTests(int argc, char** argv)
-{
+int runQuizPageTests(int argc, char** argv) {
     QuizPageTest test;
     return QTest::qExec(&test, argc, argv);
 }

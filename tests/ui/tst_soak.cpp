@@ -15,8 +15,7 @@ private slots:
     void clicksAndChecks();
 };
 
-void SoakTest::clicksAndChecks()
-{
+void SoakTest::clicksAndChecks() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     for (int n = 0; n < 10000; ++n) {
@@ -36,8 +35,7 @@ void SoakTest::clicksAndChecks()
     QCOMPARE(folder.dialogs.beeps() + folder.dialogs.texts(Shown::Message).size(), 1000);
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     SoakTest test;
     return QTest::qExec(&test, argc, argv);

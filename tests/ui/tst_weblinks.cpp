@@ -22,8 +22,7 @@ private:
     QTemporaryDir xdg_;
 };
 
-void WebLinksTest::init()
-{
+void WebLinksTest::init() {
     // Nothing of the machine's own desktop set-up may answer.
     for (const char* name : {"data", "data-dirs", "config", "config-dirs"})
         QDir(xdg_.path()).mkpath(QString::fromLatin1(name) + u"/applications"_s);
@@ -34,8 +33,7 @@ void WebLinksTest::init()
     qunsetenv("XDG_CURRENT_DESKTOP");
 }
 
-void WebLinksTest::withBrowser()
-{
+void WebLinksTest::withBrowser() {
     // A browser that notes each address it is asked to open.
     const QString browser = xdg_.filePath(u"browser"_s);
     QVERIFY(writeFile(browser, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" +
@@ -66,20 +64,20 @@ void WebLinksTest::withBrowser()
     QVERIFY(folder.dialogs.shown.empty());
 }
 
-void WebLinksTest::withoutBrowser()
-{
+void WebLinksTest::withoutBrowser() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     QTest::mouseClick(form.Button1, Qt::LeftButton);
     QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
-    QCOMPARE(folder.dialogs.texts(Shown::Message),
-             (QStringList{u"エラーです。もし繰り返し発生するようでしたら、\r\n作者のホームページを確認して下さい"_s,
-                          u"エラー：繰り返し発生する場合作者へご連絡下さい"_s}));
+    QCOMPARE(
+        folder.dialogs.texts(Shown::Message),
+        (QStringList{
+            u"エラーです。もし繰り返し発生するようでしたら、\r\n作者のホームページを確認して下さい"_s,
+            u"エラー：繰り返し発生する場合作者へご連絡下さい"_s}));
     QVERIFY(folder.dialogs.texts(Shown::Error).isEmpty());
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     ui::Application app(argc, argv);
     WebLinksTest test;
     return QTest::qExec(&test, argc, argv);
