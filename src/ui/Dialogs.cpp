@@ -5,13 +5,33 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace ui {
 
 namespace {
 
-void showBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, AppTitle, text, QMessageBox::NoButton);
+// Centred on the screen once it has its final size, which a message box
+// settles only as it is shown.
+class CentredBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
+void showBox(QMessageBox::Icon icon, const QString& text)
+{
+    CentredBox box(icon, AppTitle, text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

@@ -169,7 +169,7 @@ void QuizPageTest::solvedQuizCongratulates() {
     QCOMPARE(grid->cell(1, 9), u"9"_s);
     QCOMPARE(grid->cell(9, 1), u"９"_s);
     form.BtnKotae->setFocus();
-    QTest::keyClick(form.BtnKotae, Qt::Key_Space);
+    QTest::keyClick(form.BtnKotae, Qt::Key_Return); // Enter presses the focused button
 
     QCOMPARE(folder.dialogs.texts(Shown::Message), QStringList{u"よくできました！！"_s});
     QCOMPARE(QFileInfo(form.player().openFile()).fileName(),
