@@ -1,4 +1,5 @@
 #include "facts/Facts.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -103,7 +104,7 @@ void FactTableTest::controlNamesGiveTheFactBack() {
 
 int runFactTableTests(int argc, char** argv) {
     FactTableTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_facts.moc"

@@ -1,6 +1,7 @@
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
 #include "sequence.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -204,7 +205,7 @@ void QuizSheetTest::solvedSheetStaysSolved() {
 
 int runQuizSheetTests(int argc, char** argv) {
     QuizSheetTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_quizsheet.moc"

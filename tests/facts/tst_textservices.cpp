@@ -1,4 +1,5 @@
 #include "facts/TextServices.h"
+#include "testmain.h"
 
 #include <QTest>
 
@@ -105,7 +106,7 @@ void TextServiceTest::halfWidth() {
 
 int runTextServiceTests(int argc, char** argv) {
     TextServiceTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_textservices.moc"

@@ -1,5 +1,6 @@
 #include "services/Error.h"
 #include "services/OptionFile.h"
+#include "testmain.h"
 
 #include "wavfile.h"
 
@@ -167,7 +168,7 @@ void OptionFileTest::unwritablePlaceRaises() {
 
 int runOptionFileTests(int argc, char** argv) {
     OptionFileTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_optionfile.moc"

@@ -1,5 +1,6 @@
 #include "services/Error.h"
 #include "services/SoundPlayer.h"
+#include "testmain.h"
 
 #include "wavfile.h"
 
@@ -130,7 +131,7 @@ void SoundPlayerTest::deviceThatCannotOpenRaises() {
 
 int runSoundPlayerTests(int argc, char** argv) {
     SoundPlayerTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_soundplayer.moc"

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "testmain.h"
 
 #include "ui/AboutU.h"
 
@@ -106,7 +107,7 @@ void AboutBoxTest::modalFromToolbarAndReused() {
 
 int runAboutBoxTests(int argc, char** argv) {
     AboutBoxTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_about.moc"

@@ -1,10 +1,14 @@
 #include "fixture.h"
+#include "testmain.h"
 
 #include "services/OptionFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTabWidget>
@@ -51,6 +55,8 @@ private slots:
     void exitAndCloseBoxEndTheProgram_data();
     void exitAndCloseBoxEndTheProgram();
     void tabOrderAndPageFocus();
+    void realDialogs_data();
+    void realDialogs();
 };
 
 void MainWindowTest::window() {
@@ -417,6 +423,8 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram() {
 void MainWindowTest::tabOrderAndPageFocus() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
+    // At start the focus is on the page container, whose tabs take it.
+    QVERIFY(form.PageControl1->isAncestorOf(QApplication::focusWidget()));
     form.PageControl1->setFocus();
     QTRY_VERIFY(form.PageControl1->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == form.PageControl1);
@@ -448,9 +456,54 @@ void MainWindowTest::tabOrderAndPageFocus() {
     QCOMPARE(QApplication::focusWidget(), form.Edit1);
 }
 
+void MainWindowTest::realDialogs_data() {
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<int>("key");
+    QTest::newRow("message, Enter") << false << int(Qt::Key_Return);
+    QTest::newRow("message, Space") << false << int(Qt::Key_Space);
+    QTest::newRow("message, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("error box, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("error box, Escape") << true << int(Qt::Key_Escape);
+}
+
+void MainWindowTest::realDialogs() {
+    QFETCH(bool, error);
+    QFETCH(int, key);
+    ui::Dialogs* seam = ui::setDialogs(nullptr); // the boxes the program really shows
+    bool seen = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        QCOMPARE(box->windowTitle(), u"かずっこ"_s);
+        QCOMPARE(box->text(), u"よくできました！！"_s);
+        QCOMPARE(box->icon(), error ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(box->buttons().size(), 1);
+        QCOMPARE(box->buttons().first()->text(), u"OK"_s);
+        const QRect work = box->screen()->availableGeometry();
+        QVERIFY((box->frameGeometry().center() - work.center()).manhattanLength() <= 2);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        QCOMPARE(QApplication::focusWidget(), box->buttons().first()); // OK has the focus
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    QTimer::singleShot(5000, qApp, [] { // never hang: close whatever is left
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(0);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    if (error)
+        ui::dialogs().errorBox(u"よくできました！！"_s);
+    else
+        ui::dialogs().messageBox(u"よくできました！！"_s);
+    ui::setDialogs(seam);
+    QVERIFY(seen);
+    QVERIFY2(timer.elapsed() < 4000, "the key did not close the box");
+}
+
 int runMainWindowTests(int argc, char** argv) {
     MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_mainwindow.moc"

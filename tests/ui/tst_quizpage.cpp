@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "testmain.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -391,7 +392,7 @@ void QuizPageTest::cellsDrawnAsTheyShould() {
 
 int runQuizPageTests(int argc, char** argv) {
     QuizPageTest test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::run(test, argc, argv);
 }
 
 #include "tst_quizpage.moc"
