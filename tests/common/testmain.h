@@ -21,7 +21,8 @@ inline int run(QObject& test, int argc, char** argv) {
             continue;
         }
         named = true;
-        const QByteArray function = arg.left(arg.indexOf(':'));
+        const qsizetype colon = arg.indexOf(':'); // "function:data tag"
+        const QByteArray function = colon < 0 ? arg : arg.left(colon);
         const QMetaObject* meta = test.metaObject();
         for (int m = meta->methodOffset(); m < meta->methodCount(); ++m)
             ours = ours || meta->method(m).name() == function;
