@@ -162,8 +162,8 @@ void QuizGrid::setCell(int col, int row, const QString& text) {
 }
 
 void QuizGrid::openEditor(Caret caret) {
-    if (!editor_ && !edit(currentIndex(), AllEditTriggers, nullptr))
-        return;
+    if (!editor_)
+        edit(currentIndex(), AllEditTriggers, nullptr); // the delegate records the editor
     if (!editor_)
         return;
     if (caret == Caret::SelectAll)
