@@ -157,10 +157,10 @@ void TForm1::buildFrame() {
     // Exactly one effect button is down; a click on the down one keeps it down.
     ToolBtnEffectOn->setCheckable(true);
     ToolBtnEffectOff->setCheckable(true);
-    effectGroup_ = new QButtonGroup(this);
-    effectGroup_->setExclusive(true);
-    effectGroup_->addButton(ToolBtnEffectOn);
-    effectGroup_->addButton(ToolBtnEffectOff);
+    auto* effectGroup = new QButtonGroup(this);
+    effectGroup->setExclusive(true);
+    effectGroup->addButton(ToolBtnEffectOn);
+    effectGroup->addButton(ToolBtnEffectOff);
     ToolBtnEffectOff->setChecked(true);
 
     connect(ToolBtnExit, &QToolButton::clicked, this, &TForm1::ToolBtnExitClick);

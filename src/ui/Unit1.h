@@ -10,7 +10,6 @@
 
 #include <array>
 
-class QButtonGroup;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -112,7 +111,6 @@ private:
 
     QString optionPath_;
     services::SoundPlayer MediaPlayer1;
-    QButtonGroup* effectGroup_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
 };
 
