@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <type_traits>
 
 namespace services {
 
@@ -35,22 +38,21 @@ struct Mixer {
 
     // Empty when everything was found, else why not.
     QString load() {
-        initSubSystem = sdl.get<int(Uint32)>("SDL_InitSubSystem");
-        quitSubSystem = sdl.get<void(Uint32)>("SDL_QuitSubSystem");
-        getError = sdl.get<const char*()>("SDL_GetError");
-        rwFromConstMem = sdl.get<SDL_RWops*(const void*, int)>("SDL_RWFromConstMem");
-        if (!initSubSystem || !quitSubSystem || !getError || !rwFromConstMem)
+        const auto bind = [](LazyLibrary& library, auto*& function, const char* name) {
+            function = library.get<std::remove_pointer_t<std::decay_t<decltype(function)>>>(name);
+            return function != nullptr;
+        };
+        if (!bind(sdl, initSubSystem, "SDL_InitSubSystem") ||
+            !bind(sdl, quitSubSystem, "SDL_QuitSubSystem") ||
+            !bind(sdl, getError, "SDL_GetError") ||
+            !bind(sdl, rwFromConstMem, "SDL_RWFromConstMem"))
             return sdl.error();
-        openAudio = mixer.get<int(int, Uint16, int, int)>("Mix_OpenAudio");
-        closeAudio = mixer.get<void()>("Mix_CloseAudio");
-        allocateChannels = mixer.get<int(int)>("Mix_AllocateChannels");
-        loadWav = mixer.get<Mix_Chunk*(SDL_RWops*, int)>("Mix_LoadWAV_RW");
-        freeChunk = mixer.get<void(Mix_Chunk*)>("Mix_FreeChunk");
-        playChannel = mixer.get<int(int, Mix_Chunk*, int, int)>("Mix_PlayChannelTimed");
-        haltChannel = mixer.get<int(int)>("Mix_HaltChannel");
-        playing = mixer.get<int(int)>("Mix_Playing");
-        if (!openAudio || !closeAudio || !allocateChannels || !loadWav || !freeChunk ||
-            !playChannel || !haltChannel || !playing)
+        if (!bind(mixer, openAudio, "Mix_OpenAudio") ||
+            !bind(mixer, closeAudio, "Mix_CloseAudio") ||
+            !bind(mixer, allocateChannels, "Mix_AllocateChannels") ||
+            !bind(mixer, loadWav, "Mix_LoadWAV_RW") || !bind(mixer, freeChunk, "Mix_FreeChunk") ||
+            !bind(mixer, playChannel, "Mix_PlayChannelTimed") ||
+            !bind(mixer, haltChannel, "Mix_HaltChannel") || !bind(mixer, playing, "Mix_Playing"))
             return mixer.error();
         return {};
     }
@@ -67,8 +69,19 @@ Mixer& mixer() {
     throw Error(QStringLiteral("サウンドファイル「%1」を開けません: %2").arg(fileName, reason));
 }
 
-bool looksLikeWav(const QByteArray& data) {
-    return data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WAVE";
+// Why the bytes cannot be a sound we play, or empty. The mixer allocates what
+// a chunk header claims before reading it, so a small broken file must not
+// get that far.
+QString wavProblem(const QByteArray& data) {
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return QStringLiteral("WAV 形式のファイルではありません");
+    for (qsizetype p = 12; p + 8 <= data.size();) {
+        const quint32 length = qFromLittleEndian<quint32>(data.constData() + p + 4);
+        if (length > quint64(data.size() - p - 8))
+            return QStringLiteral("WAV ファイルが途中で切れています");
+        p += 8 + qsizetype(length) + (length & 1);
+    }
+    return {};
 }
 
 } // namespace
@@ -130,8 +143,8 @@ void SoundPlayer::play(const QString& fileName) {
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         cannotOpen(fileName, file.errorString());
-    if (!looksLikeWav(data))
-        cannotOpen(fileName, QStringLiteral("WAV 形式のファイルではありません"));
+    if (const QString problem = wavProblem(data); !problem.isEmpty())
+        cannotOpen(fileName, problem);
 
     openDevice(fileName);
     Mixer& m = mixer();

@@ -60,6 +60,10 @@ void SoundPlayerTest::initTestCase() {
     QVERIFY(testing::writeFile(program_.filePath(u"Chorus1.wav"_s), testing::sineWav(0.5)));
     QVERIFY(testing::writeFile(here_.filePath(u"text.wav"_s), "just some words, no sound\n"));
     QVERIFY(testing::writeFile(here_.filePath(u"cut.wav"_s), testing::sineWav(0.5).left(30)));
+    // A header that claims far more sound than the file holds.
+    QByteArray huge = testing::sineWav(0.1);
+    qToLittleEndian<quint32>(0xFFFFFF55u, huge.data() + 40);
+    QVERIFY(testing::writeFile(here_.filePath(u"huge.wav"_s), huge));
     QVERIFY(QDir(here_.path()).mkdir(u"folder.wav"_s));
 }
 
@@ -100,6 +104,7 @@ void SoundPlayerTest::badFilesRaise_data() {
     QTest::newRow("missing") << u"Chorus2.wav"_s;
     QTest::newRow("not a wave file") << u"text.wav"_s;
     QTest::newRow("cut short") << u"cut.wav"_s;
+    QTest::newRow("claims 4 GB") << u"huge.wav"_s;
     QTest::newRow("a folder") << u"folder.wav"_s;
 }
 
