@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     ui::TForm1 form1(QCoreApplication::applicationFilePath());
     ui::TAboutBox aboutBox; // made once, hidden, reused for every showing
     form1.setAboutBox(&aboutBox);
+    ui::Application::closeOnQuitSignals(&form1); // kill, Ctrl+C and a logout
     form1.show();
     return app.exec();
 }

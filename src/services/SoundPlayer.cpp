@@ -26,6 +26,9 @@ struct Mixer {
     decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
     decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+    decltype(&SDL_PeepEvents) peepEvents = nullptr;
+    decltype(&SDL_FlushEvents) flushEvents = nullptr;
     decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
     decltype(&Mix_OpenAudio) openAudio = nullptr;
     decltype(&Mix_CloseAudio) closeAudio = nullptr;
@@ -44,7 +47,9 @@ struct Mixer {
         };
         if (!bind(sdl, initSubSystem, "SDL_InitSubSystem") ||
             !bind(sdl, quitSubSystem, "SDL_QuitSubSystem") ||
-            !bind(sdl, getError, "SDL_GetError") ||
+            !bind(sdl, getError, "SDL_GetError") || !bind(sdl, setHint, "SDL_SetHint") ||
+            !bind(sdl, peepEvents, "SDL_PeepEvents") ||
+            !bind(sdl, flushEvents, "SDL_FlushEvents") ||
             !bind(sdl, rwFromConstMem, "SDL_RWFromConstMem"))
             return sdl.error();
         if (!bind(mixer, openAudio, "Mix_OpenAudio") ||
@@ -89,12 +94,39 @@ QString wavProblem(const QByteArray& data) {
 SoundPlayer::SoundPlayer(QString fallbackDir)
     : fallbackDir_(std::move(fallbackDir)) {}
 
+// The audio subsystem brings SDL's event queue with it; the queue is where
+// SDL reports an output device that went away.
+constexpr Uint32 Subsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
+
 SoundPlayer::~SoundPlayer() {
+    waitForPreparing();
     close();
-    if (deviceOpen_) {
-        mixer().closeAudio();
-        mixer().quitSubSystem(SDL_INIT_AUDIO);
+    closeDevice();
+}
+
+void SoundPlayer::closeDevice() {
+    if (!deviceOpen_)
+        return;
+    mixer().closeAudio();
+    mixer().quitSubSystem(Subsystems);
+    deviceOpen_ = false;
+}
+
+bool SoundPlayer::deviceLost() const {
+    if (!deviceOpen_)
+        return false;
+    Mixer& m = mixer();
+    SDL_Event events[8];
+    bool lost = false;
+    int n;
+    while ((n = m.peepEvents(events, 8, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED,
+                             SDL_AUDIODEVICEREMOVED)) > 0) {
+        for (int k = 0; k < n; ++k)
+            lost = lost || events[k].adevice.iscapture == 0;
     }
+    // Nobody else reads this queue: keep it from filling up.
+    m.flushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return lost;
 }
 
 void SoundPlayer::close() {
@@ -112,16 +144,40 @@ void SoundPlayer::openDevice(const QString& fileName) {
     Mixer& m = mixer();
     if (const QString missing = m.load(); !missing.isEmpty())
         cannotOpen(fileName, missing);
-    if (m.initSubSystem(SDL_INIT_AUDIO) != 0)
+    // SDL would otherwise take SIGINT and SIGTERM for its own event queue,
+    // which nobody reads, and the program could no longer be ended by them.
+    m.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m.initSubSystem(Subsystems) != 0) // undoes itself on failure
         cannotOpen(fileName, QString::fromUtf8(m.getError()));
     // A small buffer keeps the voice close to the click.
     if (m.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         const QString reason = QString::fromUtf8(m.getError());
-        m.quitSubSystem(SDL_INIT_AUDIO);
+        m.quitSubSystem(Subsystems);
         cannotOpen(fileName, reason);
     }
     m.allocateChannels(1);
     deviceOpen_ = true;
+}
+
+void SoundPlayer::waitForPreparing() const {
+    if (preparing_.joinable())
+        preparing_.join();
+}
+
+void SoundPlayer::prepareInBackground() {
+    waitForPreparing();
+    preparing_ = std::thread([this] { prepare(); });
+}
+
+bool SoundPlayer::prepare() noexcept {
+    try {
+        if (deviceLost())
+            closeDevice();
+        openDevice(QString());
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 QString SoundPlayer::resolve(const QString& fileName) const {
@@ -132,6 +188,7 @@ QString SoundPlayer::resolve(const QString& fileName) const {
 }
 
 void SoundPlayer::play(const QString& fileName) {
+    waitForPreparing();
     close();
 
     // Read the file ourselves: the mixer alone gives no useful reason for a
@@ -146,6 +203,10 @@ void SoundPlayer::play(const QString& fileName) {
     if (const QString problem = wavProblem(data); !problem.isEmpty())
         cannotOpen(fileName, problem);
 
+    // A sound server that restarted, or a device that was unplugged, leaves
+    // the open device playing into nothing: open it afresh.
+    if (deviceLost())
+        closeDevice();
     openDevice(fileName);
     Mixer& m = mixer();
     SDL_RWops* rw = m.rwFromConstMem(data.constData(), static_cast<int>(data.size()));
@@ -158,6 +219,7 @@ void SoundPlayer::play(const QString& fileName) {
 }
 
 bool SoundPlayer::isPlaying() const {
+    waitForPreparing();
     return chunk_ && mixer().playing(Channel) != 0;
 }
 

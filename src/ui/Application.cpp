@@ -3,6 +3,11 @@
 #include "Dialogs.h"
 #include "Looks.h"
 #include "services/Error.h"
+#include "services/QuitSignals.h"
+
+#include <QDialog>
+
+#include <csignal>
 
 namespace ui {
 
@@ -23,6 +28,27 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         dialogs().errorBox(errorBoxText(QString::fromLocal8Bit(error.what())));
     }
     return false;
+}
+
+void Application::closeEverything(QWidget* mainWindow) {
+    // A modal box runs an event loop of its own; it has to end before the
+    // handler that opened it can finish.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == mainWindow || !window->isVisible())
+            continue;
+        if (auto* dialog = qobject_cast<QDialog*>(window))
+            dialog->reject();
+        else
+            window->close();
+    }
+    if (mainWindow && mainWindow->isVisible() && !mainWindow->close())
+        QCoreApplication::quit();
+}
+
+void Application::closeOnQuitSignals(QWidget* mainWindow) {
+    auto* quitSignals = new services::QuitSignals({SIGTERM, SIGINT, SIGHUP}, mainWindow);
+    connect(quitSignals, &services::QuitSignals::received, mainWindow,
+            [mainWindow] { closeEverything(mainWindow); });
 }
 
 } // namespace ui

@@ -307,8 +307,12 @@ void TForm1::FormCreate() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) // not when the window system restores the window
+    if (!event->spontaneous()) { // not when the window system restores the window
         FormShow();
+        // A sound server takes a second to start a stream; do it while the
+        // child looks at the window, not on the first click.
+        MediaPlayer1.prepareInBackground();
+    }
 }
 
 void TForm1::FormShow() {

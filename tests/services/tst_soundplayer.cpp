@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 using namespace services;
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,7 +48,9 @@ private slots:
     void newSoundCutsOffTheOld();
     void badFilesRaise_data();
     void badFilesRaise();
+    void deviceThatCannotOpenRaises_data();
     void deviceThatCannotOpenRaises();
+    void signalHandlersAreLeftAlone();
 
 private:
     QTemporaryDir here_;
@@ -119,19 +123,71 @@ void SoundPlayerTest::badFilesRaise() {
     QCOMPARE(player.openFile(), QString());
 }
 
+void SoundPlayerTest::deviceThatCannotOpenRaises_data() {
+    QTest::addColumn<QByteArray>("driver");
+    QTest::addColumn<QByteArray>("server");
+    QTest::newRow("no such driver") << QByteArray("no-such-driver") << QByteArray();
+    QTest::newRow("no sound server") << QByteArray("pulseaudio")
+                                     << QByteArray("unix:/nonexistent/kazukko-test-socket");
+}
+
 void SoundPlayerTest::deviceThatCannotOpenRaises() {
-    const QByteArray driver = qgetenv("SDL_AUDIODRIVER");
-    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    QFETCH(QByteArray, driver);
+    QFETCH(QByteArray, server);
+    const QByteArray oldDriver = qgetenv("SDL_AUDIODRIVER");
+    const QByteArray oldServer = qgetenv("PULSE_SERVER");
+    qputenv("SDL_AUDIODRIVER", driver);
+    qputenv("PULSE_SERVER", server);
     QString message;
+    QString second;
     {
         InFolder in(here_.path());
         SoundPlayer player(program_.path());
         message = errorOf(player, u"#7_8.wav"_s);
         QCOMPARE(player.openFile(), QString());
+        second = errorOf(player, u"#7_8.wav"_s); // each request tries again
     }
-    qputenv("SDL_AUDIODRIVER", driver);
-    QVERIFY2(message.startsWith(u"サウンドファイル「#7_8.wav」を開けません: "_s),
-             qPrintable(message));
+    qputenv("SDL_AUDIODRIVER", oldDriver);
+    if (oldServer.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", oldServer);
+    const QString prefix = u"サウンドファイル「#7_8.wav」を開けません: "_s;
+    QVERIFY2(message.startsWith(prefix), qPrintable(message));
+    QVERIFY2(message.size() > prefix.size(), "the reason is missing");
+    QCOMPARE(second, message);
+}
+
+void SoundPlayerTest::signalHandlersAreLeftAlone() {
+    // The sound library must not take the signals that end the program.
+    const auto handlers = [] {
+        QList<quintptr> out;
+        for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction action = {};
+            sigaction(number, nullptr, &action);
+            out << reinterpret_cast<quintptr>(action.sa_handler);
+        }
+        return out;
+    };
+    // SDL takes only signals still at their default, as they are in the program.
+    struct sigaction saved[3] = {};
+    const int numbers[3] = {SIGINT, SIGTERM, SIGHUP};
+    for (int k = 0; k < 3; ++k) {
+        struct sigaction byDefault = {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(numbers[k], &byDefault, &saved[k]);
+    }
+    const QList<quintptr> before = handlers();
+    QList<quintptr> after;
+    {
+        InFolder in(here_.path());
+        SoundPlayer player(program_.path());
+        player.play(u"#7_8.wav"_s);
+        after = handlers();
+    }
+    for (int k = 0; k < 3; ++k)
+        sigaction(numbers[k], &saved[k], nullptr);
+    QCOMPARE(after, before);
 }
 
 int runSoundPlayerTests(int argc, char** argv) {

@@ -2,6 +2,8 @@
 #include "testmain.h"
 
 #include "services/OptionFile.h"
+#include "ui/AboutU.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +16,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <csignal>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -54,6 +58,8 @@ private slots:
     void handlerErrorShowsTheBoxAndStops();
     void exitAndCloseBoxEndTheProgram_data();
     void exitAndCloseBoxEndTheProgram();
+    void quitSignalsEndTheProgram_data();
+    void quitSignalsEndTheProgram();
     void tabOrderAndPageFocus();
     void realDialogs_data();
     void realDialogs();
@@ -418,6 +424,52 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram() {
     QVERIFY(!form.isVisible());
     QCOMPARE(form.Lbl[9][9], nullptr);
     QCOMPARE(form.Btn[1][1], nullptr);
+}
+
+void MainWindowTest::quitSignalsEndTheProgram_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("inFront"); // what is open when the signal comes
+    for (const auto& [number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
+                                       std::pair{SIGHUP, "SIGHUP"}})
+        QTest::addRow("%s", name) << number << QString();
+    QTest::newRow("SIGTERM, About box open") << SIGTERM << u"about"_s;
+    QTest::newRow("SIGHUP, message box open") << SIGHUP << u"message"_s;
+}
+
+void MainWindowTest::quitSignalsEndTheProgram() {
+    QFETCH(int, signalNumber);
+    QFETCH(QString, inFront);
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    ui::TAboutBox about;
+    form.setAboutBox(&about);
+    ui::Application::closeOnQuitSignals(&form);
+
+    bool gaveUp = false;
+    bool boxReturned = false;
+    QTimer::singleShot(0, &form, [&] {
+        QTimer::singleShot(100, qApp, [signalNumber] { std::raise(signalNumber); });
+        if (inFront == u"about"_s) {
+            QTest::mouseClick(form.ToolButton3, Qt::LeftButton); // runs until the box ends
+            boxReturned = true;
+        } else if (inFront == u"message"_s) {
+            ui::Dialogs* seam = ui::setDialogs(nullptr); // a real box, with its own loop
+            ui::dialogs().messageBox(u"よくできました！！"_s);
+            ui::setDialogs(seam);
+            boxReturned = true;
+        }
+    });
+    QTimer::singleShot(5000, qApp, [&gaveUp] {
+        gaveUp = true;
+        qApp->quit();
+    });
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(!gaveUp);
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.Lbl[1][1], nullptr); // the close handler ran
+    QCOMPARE(boxReturned, !inFront.isEmpty());
+    QVERIFY(!about.isVisible());
+    QVERIFY(folder.dialogs.shown.empty()); // no error box on the way out
 }
 
 void MainWindowTest::tabOrderAndPageFocus() {
