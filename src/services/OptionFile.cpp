@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <unistd.h>
+
 #include <optional>
 #include <vector>
 
@@ -107,6 +109,28 @@ QString optionFilePath(const QString& executablePath) {
     return info.absoluteDir().filePath(name + QStringLiteral(".ini"));
 }
 
+QString optionFileLocation(const QString& executablePath, const QString& configHome,
+                           const std::function<bool(const QString& folder)>& folderWritable) {
+    const QString beside = optionFilePath(executablePath);
+    const QFileInfo info(beside);
+    if (info.exists() || folderWritable(info.absolutePath()))
+        return beside;
+    return QDir(configHome).filePath(QStringLiteral("kazukko/") + info.fileName());
+}
+
+QString optionFileLocation(const QString& executablePath, const QString& configHome) {
+    return optionFileLocation(executablePath, configHome, [](const QString& folder) {
+        return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+    });
+}
+
+QString userConfigHome() {
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return xdg;
+    return QDir::home().filePath(QStringLiteral(".config"));
+}
+
 bool readEffect(const QString& iniPath) {
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -121,7 +145,7 @@ bool readEffect(const QString& iniPath) {
     return facts::parseInt32(value).value_or(0) != 0;
 }
 
-void writeEffect(const QString& iniPath, bool on) {
+void writeEffect(const QString& iniPath, bool on, MissingFolder missing) {
     const QByteArray value = on ? "1" : "0";
 
     QByteArray data;
@@ -169,6 +193,11 @@ void writeEffect(const QString& iniPath, bool on) {
     QByteArray out = bom ? Bom : QByteArray();
     for (const Line& line : lines)
         out += line.text + line.eol;
+
+    // The user's configuration folder may not exist yet.
+    const QString folder = QFileInfo(iniPath).absolutePath();
+    if (missing == MissingFolder::Make && !QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        cannotWrite(iniPath);
 
     // Write beside and rename, so a crash leaves the old file or the new one.
     QSaveFile file(iniPath);

@@ -39,7 +39,7 @@ TAboutBox::TAboutBox(QWidget* parent)
         svgPixmap(QStringLiteral("kazukko.svg"), QSize(32, 32), devicePixelRatioF()));
     ProductName = label(Panel1, QStringLiteral("ProductName"), QStringLiteral("かずっこ"),
                         QRect(75, 16, 59, 12));
-    Version = label(Panel1, QStringLiteral("Version"), QStringLiteral("Version 1.0"),
+    Version = label(Panel1, QStringLiteral("Version"), QStringLiteral("Version " KAZUKKO_VERSION),
                     QRect(75, 40, 57, 12));
     // These two size themselves to their text: the Japanese fonts here run
     // wider than the ones the box was drawn for.

@@ -14,7 +14,7 @@ namespace ui {
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kazukko"));
-    setApplicationVersion(QStringLiteral("1.0"));
+    setApplicationVersion(QStringLiteral(KAZUKKO_VERSION));
     setDesktopFileName(QStringLiteral("kazukko"));
     applyLooks(*this);
 }

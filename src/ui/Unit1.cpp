@@ -17,13 +17,14 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace ui {
 
 namespace {
 
-const QString WindowCaption = QStringLiteral("かずっこ ver. 1.0");
+const QString WindowCaption = QStringLiteral("かずっこ ver. " KAZUKKO_VERSION);
 const QString Solved = QStringLiteral("よくできました！！");
 
 const QString Instructions =
@@ -100,10 +101,12 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
         emit clicked();
 }
 
-TForm1::TForm1(const QString& executablePath, QWidget* parent)
+TForm1::TForm1(const QString& executablePath, const QString& configHome, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
-    , optionPath_(services::optionFilePath(executablePath))
+    , optionPath_(services::optionFileLocation(
+          executablePath, configHome.isEmpty() ? services::userConfigHome() : configHome))
+    , optionInUserFolder_(optionPath_ != services::optionFilePath(executablePath))
     , MediaPlayer1(QFileInfo(executablePath).absolutePath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowCaption);
@@ -309,9 +312,10 @@ void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) { // not when the window system restores the window
         FormShow();
-        // A sound server takes a second to start a stream; do it while the
-        // child looks at the window, not on the first click.
-        MediaPlayer1.prepareInBackground();
+        // A sound server takes a second or two to settle a new stream; open
+        // it while the child looks at the window, not on the first click, and
+        // only once the window has been drawn.
+        QTimer::singleShot(200, this, [this] { MediaPlayer1.prepareInBackground(); });
     }
 }
 
@@ -345,7 +349,9 @@ void TForm1::ReadOption() {
 }
 
 void TForm1::WriteOption() {
-    services::writeEffect(optionPath_, ToolBtnEffectOn->isChecked());
+    services::writeEffect(optionPath_, ToolBtnEffectOn->isChecked(),
+                          optionInUserFolder_ ? services::MissingFolder::Make
+                                              : services::MissingFolder::Fail);
 }
 
 void TForm1::PlayWav(const QString& fileName) {

@@ -44,9 +44,13 @@ private:
 class TForm1 final : public QWidget {
     Q_OBJECT
 public:
-    // The option file and the fallback folder for sounds are derived from the
-    // executable's path.
-    explicit TForm1(const QString& executablePath, QWidget* parent = nullptr);
+    // The fallback folder for sounds is the executable's; the option file is
+    // beside it, or under configHome (empty: the user's) when that folder is
+    // not writable.
+    explicit TForm1(const QString& executablePath, const QString& configHome = {},
+                    QWidget* parent = nullptr);
+
+    QString optionPath() const { return optionPath_; }
     ~TForm1() override;
 
     void ReadOption();
@@ -110,6 +114,7 @@ private:
     void PageChanged();
 
     QString optionPath_;
+    bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;
     TAboutBox* aboutBox_ = nullptr;
 };

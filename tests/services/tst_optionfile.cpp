@@ -26,6 +26,11 @@ class OptionFileTest : public QObject {
 private slots:
     void path_data();
     void path();
+    void location_data();
+    void location();
+    void configFolderIsMadeOnWrite();
+    void userConfigHomeFollowsXdg_data();
+    void userConfigHomeFollowsXdg();
     void read_data();
     void read();
     void missingFileReadsOff();
@@ -53,6 +58,82 @@ void OptionFileTest::path() {
     QFETCH(QString, executable);
     QFETCH(QString, ini);
     QCOMPARE(optionFilePath(executable), ini);
+}
+
+void OptionFileTest::location_data() {
+    QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("expectBeside");
+    QTest::newRow("writable program folder") << false << true << true;
+    QTest::newRow("file already beside, folder read-only") << true << false << true;
+    QTest::newRow("both") << true << true << true;
+    QTest::newRow("installed system-wide") << false << false << false;
+}
+
+void OptionFileTest::location() {
+    QFETCH(bool, fileBeside);
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, expectBeside);
+    QTemporaryDir program;
+    const QString executable = QDir(program.path()).filePath(u"kazukko"_s);
+    if (fileBeside)
+        QVERIFY(testing::writeFile(program.filePath(u"kazukko.ini"_s), "[Option]\neffect=1\n"));
+    QString asked;
+    const QString chosen =
+        optionFileLocation(executable, u"/home/child/.config"_s, [&](const QString& folder) {
+            asked = folder;
+            return folderWritable;
+        });
+    QCOMPARE(chosen, expectBeside ? program.filePath(u"kazukko.ini"_s)
+                                  : u"/home/child/.config/kazukko/kazukko.ini"_s);
+    if (!fileBeside)
+        QCOMPARE(asked, QDir(program.path()).absolutePath());
+}
+
+void OptionFileTest::configFolderIsMadeOnWrite() {
+    QTemporaryDir home;
+    const QString ini = optionFileLocation(home.filePath(u"no-such-folder/kazukko"_s),
+                                           home.filePath(u"config"_s));
+    QCOMPARE(ini, home.filePath(u"config/kazukko/kazukko.ini"_s));
+    QVERIFY(!readEffect(ini));
+    writeEffect(ini, true, MissingFolder::Make);
+    QCOMPARE(readAll(ini), QByteArray("[Option]\neffect=1\n"));
+    QVERIFY(readEffect(ini));
+
+    // A file where the folder should be: the usual error, nothing else written.
+    QVERIFY(testing::writeFile(home.filePath(u"blocked"_s), "x"));
+    const QString blocked = home.filePath(u"blocked/kazukko/kazukko.ini"_s);
+    try {
+        writeEffect(blocked, true, MissingFolder::Make);
+        QFAIL("no error");
+    } catch (const Error& e) {
+        QCOMPARE(e.message(), blocked + u" に書き込めません"_s);
+    }
+}
+
+void OptionFileTest::userConfigHomeFollowsXdg_data() {
+    QTest::addColumn<QByteArray>("xdg");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("set") << QByteArray("/tmp/cfg") << u"/tmp/cfg"_s;
+    QTest::newRow("unset") << QByteArray() << QDir::home().filePath(u".config"_s);
+    QTest::newRow("relative is ignored") << QByteArray("cfg") << QDir::home().filePath(u".config"_s);
+}
+
+void OptionFileTest::userConfigHomeFollowsXdg() {
+    QFETCH(QByteArray, xdg);
+    QFETCH(QString, expected);
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    if (xdg.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", xdg);
+    const QString home = userConfigHome();
+    if (wasSet)
+        qputenv("XDG_CONFIG_HOME", old);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(home, expected);
 }
 
 void OptionFileTest::read_data() {

@@ -54,6 +54,7 @@ private slots:
     void optionSetsEffectButtons();
     void effectClicksWriteTheOption();
     void unwritableOptionKeepsTheChoice();
+    void optionInTheUserFolderWhenInstalled();
     void missingOpeningSoundLeavesNoProblem();
     void handlerErrorShowsTheBoxAndStops();
     void exitAndCloseBoxEndTheProgram_data();
@@ -354,6 +355,28 @@ void MainWindowTest::unwritableOptionKeepsTheChoice() {
              QStringList{QDir::toNativeSeparators(folder.ini()) + u" に書き込めません."_s});
     QVERIFY(form.ToolBtnEffectOn->isChecked());
     QVERIFY(!form.ToolBtnEffectOff->isChecked());
+}
+
+void MainWindowTest::optionInTheUserFolderWhenInstalled() {
+    // A program folder the user cannot write to (here: not even there), as
+    // for a system-wide install: the choice goes to the configuration folder.
+    ProgramFolder folder;
+    QTemporaryDir config;
+    const QString executable = folder.path(u"not-writable/kazukko"_s);
+    ui::TForm1 form(executable, config.path());
+    const QString ini = config.filePath(u"kazukko/kazukko.ini"_s);
+    QCOMPARE(form.optionPath(), ini);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.ToolBtnEffectOff->isChecked());
+    QVERIFY(!QFileInfo::exists(ini)); // showing writes nothing
+    QTest::mouseClick(form.ToolBtnEffectOn, Qt::LeftButton);
+    QCOMPARE(readAll(ini), QByteArray("[Option]\neffect=1\n"));
+    QVERIFY(folder.dialogs.shown.empty());
+    QVERIFY(!QFileInfo::exists(folder.ini())); // nothing beside the program
+    ui::TForm1 again(executable, config.path());
+    again.ReadOption();
+    QVERIFY(again.ToolBtnEffectOn->isChecked());
 }
 
 void MainWindowTest::missingOpeningSoundLeavesNoProblem() {
