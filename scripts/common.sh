@@ -4,13 +4,18 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
+# install_missing [LIST...]: packages.txt, and the other lists named
+# ("test" for packages-test.txt, "package" for packages-package.txt).
 install_missing() {
-    local missing=() pkg
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$pkg")
-    done <"$ROOT/scripts/packages.txt"
+    local missing=() pkg list lists=("$ROOT/scripts/packages.txt")
+    for list in "$@"; do lists+=("$ROOT/scripts/packages-$list.txt"); done
+    for list in "${lists[@]}"; do
+        while read -r pkg; do
+            [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+            dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
+                missing+=("$pkg")
+        done <"$list"
+    done
     ((${#missing[@]} == 0)) && return 0
 
     echo "Installing: ${missing[*]}"

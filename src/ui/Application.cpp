@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <csignal>
+#include <cstdio>
 
 namespace ui {
 
@@ -17,6 +18,10 @@ Application::Application(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(KAZUKKO_VERSION));
     setDesktopFileName(QStringLiteral("kazukko"));
     applyLooks(*this);
+    if (!japaneseFontInstalled())
+        std::fputs("kazukko: no installed font has Japanese characters, so every text shows "
+                   "as boxes; install the package fonts-ipafont (apt install fonts-ipafont)\n",
+                   stderr);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

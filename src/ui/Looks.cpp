@@ -1,6 +1,7 @@
 #include "Looks.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSvgRenderer>
@@ -57,6 +58,10 @@ QIcon svgIcon(const QString& name, QSize size) {
     if (ratio > 1.0)
         icon.addPixmap(svgPixmap(name, size, ratio));
     return icon;
+}
+
+bool japaneseFontInstalled() {
+    return !QFontDatabase::families(QFontDatabase::Japanese).isEmpty();
 }
 
 void applyLooks(QApplication& app) {

@@ -23,4 +23,8 @@ QIcon svgIcon(const QString& name, QSize size);
 // Application font, program icon and tooltip timing (500 ms to appear).
 void applyLooks(QApplication& app);
 
+// Whether any installed font has Japanese characters; without one every
+// text of the program is drawn as boxes.
+bool japaneseFontInstalled();
+
 } // namespace ui

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -83,8 +85,14 @@ QString newsPage() {
     return webFolder() + QStringLiteral("index.htm");
 }
 
-QString helpPage() {
-    return webFolder() + QStringLiteral("help/index.htm");
+QString helpPage(const QString& programFolder) {
+    const QDir folder(programFolder);
+    for (const char* place : {"help/index.html", "../../share/doc/kazukko/help/index.html"}) {
+        const QFileInfo page(folder, QString::fromLatin1(place));
+        if (page.isFile())
+            return QUrl::fromLocalFile(page.canonicalFilePath()).toString();
+    }
+    return {};
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {
@@ -104,6 +112,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 TForm1::TForm1(const QString& executablePath, const QString& configHome, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)
+    , programFolder_(QFileInfo(executablePath).absolutePath())
     , optionPath_(services::optionFileLocation(
           executablePath, configHome.isEmpty() ? services::userConfigHome() : configHome))
     , optionInUserFolder_(optionPath_ != services::optionFilePath(executablePath))
@@ -407,7 +416,8 @@ void TForm1::ToolButton3Click() {
 }
 
 void TForm1::ToolButton2Click() {
-    if (!services::openWebPage(helpPage()))
+    const QString page = helpPage(programFolder_);
+    if (page.isEmpty() || !services::openWebPage(page))
         dialogs().messageBox(QStringLiteral("エラー：繰り返し発生する場合作者へご連絡下さい"));
 }
 

@@ -20,10 +20,13 @@ namespace ui {
 
 class TAboutBox;
 
-// The web folder with the news page and the help pages.
+// The web folder with the news page.
 QString webFolder();
 QString newsPage();
-QString helpPage();
+// The help that ships with the program, as a file URL: beside the program
+// (a build folder) or under share/doc of the prefix it is installed in;
+// empty when neither is there.
+QString helpPage(const QString& programFolder);
 
 // A label that reports a click: press and release inside it.
 class ClickLabel final : public QLabel {
@@ -113,6 +116,7 @@ private:
     void Button1Click();
     void PageChanged();
 
+    QString programFolder_;
     QString optionPath_;
     bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;

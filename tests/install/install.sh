@@ -26,4 +26,11 @@ grep -qx "Categories=Education;Math;" "$desktop" || fail "categories"
 [[ -f "$prefix/share/icons/hicolor/scalable/apps/kazukko.svg" ]] || fail "no icon"
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null ||
     fail "metainfo does not validate"
+[[ "$(readlink "$prefix/bin/kazukko")" == ../lib/kazukko/kazukko && -x "$prefix/bin/kazukko" ]] ||
+    fail "no kazukko command in bin/"
+[[ -f "$prefix/share/doc/kazukko/help/index.html" && -f "$prefix/share/doc/kazukko/help/images/page1-table.png" ]] ||
+    fail "the help is not installed"
+[[ -f "$prefix/share/doc/kazukko/copyright" ]] || fail "no copyright file"
+grep -q "<project_license>GPL-3.0-or-later</project_license>" "$prefix"/share/metainfo/*.metainfo.xml ||
+    fail "the metainfo names no licence"
 echo "1 passed, 0 failed"
