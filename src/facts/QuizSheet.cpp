@@ -66,4 +66,12 @@ bool checkAnswers(Cells& sheet) {
     return true;
 }
 
+int unsolvedCount(const Cells& sheet) {
+    int count = 0;
+    for (int col = 1; col <= 9; ++col)
+        for (int row = 1; row <= 9; ++row)
+            count += isSolved(sheet.cell(col, row)) ? 0 : 1;
+    return count;
+}
+
 } // namespace facts

@@ -42,6 +42,9 @@ void makeProblem(Cells& sheet, RandomSource& random);
 // Marks every correct answer cell, then tells whether all 81 are solved.
 bool checkAnswers(Cells& sheet);
 
+// How many answer cells do not (yet) show the mark; 0 after a solved check.
+int unsolvedCount(const Cells& sheet);
+
 // The value a typed cell text stands for (0 when it does not parse).
 int cellValue(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Accessibility.h"
 #include "Dialogs.h"
 #include "Looks.h"
 #include "services/Error.h"
@@ -17,6 +18,7 @@ Application::Application(int& argc, char** argv)
     setApplicationName(QStringLiteral("kazukko"));
     setApplicationVersion(QStringLiteral(KAZUKKO_VERSION));
     setDesktopFileName(QStringLiteral("kazukko"));
+    installAccessibility();
     applyLooks(*this);
     if (!japaneseFontInstalled())
         std::fputs("kazukko: no installed font has Japanese characters, so every text shows "

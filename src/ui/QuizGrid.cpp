@@ -1,5 +1,7 @@
 #include "QuizGrid.h"
 
+#include "Accessibility.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +15,10 @@ namespace {
 
 bool isHeader(const QModelIndex& index) {
     return index.row() == 0 || index.column() == 0;
+}
+
+QString accessibleCellName(const QModelIndex& index) {
+    return QStringLiteral("%1 × %2").arg(index.column()).arg(index.row());
 }
 
 } // namespace
@@ -77,11 +83,23 @@ public:
         // Write every change into the cell at once, so a check sees what is on screen.
         const QPersistentModelIndex target(index);
         QAbstractItemModel* model = grid_->model();
-        connect(edit, &QLineEdit::textChanged, edit, [model, target](const QString& text) {
-            if (target.isValid() && model->data(target).toString() != text)
+        QuizGrid* grid = grid_;
+        connect(edit, &QLineEdit::textChanged, edit, [grid, model, target](const QString& text) {
+            if (target.isValid() && model->data(target).toString() != text) {
                 model->setData(target, text);
+                announceCellText(grid, target.row(), target.column());
+            }
         });
+        // The editor is no part of the table a screen reader sees: the cell
+        // it writes into keeps the focus there, and its text is the editor's.
+        edit->setAccessibleName(accessibleCellName(index));
         grid_->editor_ = edit;
+        QMetaObject::invokeMethod(
+            grid, [grid, target] {
+                if (target.isValid())
+                    announceCellFocus(grid, target.row(), target.column());
+            },
+            Qt::QueuedConnection);
         return edit;
     }
 
@@ -151,6 +169,15 @@ QuizGrid::QuizGrid(QWidget* parent)
         }
     }
     setCurrentCell(1, 1);
+
+    // What a screen reader reads: the grid's name, and for each cell the
+    // factors shown in its header row and column (not Qt's own numbering).
+    setAccessibleName(QStringLiteral("くくの　もんだい"));
+    QStringList factors{QString()};
+    for (int n = 1; n <= 9; ++n)
+        factors << QString::number(n);
+    setHorizontalHeaderLabels(factors);
+    setVerticalHeaderLabels(factors);
 }
 
 QString QuizGrid::cell(int col, int row) const {

@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include "AboutU.h"
+#include "Announcer.h"
 #include "Dialogs.h"
+#include "FactKeyboard.h"
 #include "Looks.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
@@ -28,6 +30,8 @@ namespace {
 
 const QString WindowCaption = QStringLiteral("かずっこ ver. " KAZUKKO_VERSION);
 const QString Solved = QStringLiteral("よくできました！！");
+const QString AllRight = QStringLiteral("ぜんぶ　○に　なりました！");
+const QString NotYet = QStringLiteral("まだ　○に　なっていない　マスが　%1こ　あります");
 
 const QString Instructions =
     QStringList{
@@ -127,6 +131,7 @@ TForm1::TForm1(const QString& executablePath, const QString& configHome, QWidget
     buildQuizPage();
     buildBottomBar();
     FormCreate();
+    buildKeyboardAccess();
 }
 
 TForm1::~TForm1() = default;
@@ -255,6 +260,14 @@ void TForm1::buildQuizPage() {
                           QRect(440, 240, 75, 25));
     Button2 = pushButton(TabSheet3, QStringLiteral("Button2"), QStringLiteral("くりかえす"),
                          QRect(544, 240, 75, 25));
+    // The check's result in words, under the buttons: seen by a child who
+    // cannot hear the beep, spoken by a screen reader.
+    LabelResult = new Announcer(TabSheet3);
+    LabelResult->setObjectName(QStringLiteral("LabelResult"));
+    LabelResult->setGeometry(424, 272, 225, 24);
+    LabelResult->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    LabelResult->setFont(japaneseFont(Face::PGothic, 14, true));
+    LabelResult->setWordWrap(false);
     connect(BtnKotae, &QPushButton::clicked, this, &TForm1::BtnKotaeClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 }
@@ -271,9 +284,55 @@ void TForm1::buildBottomBar() {
 
     connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
-    // F1 opens the help page, as the question-mark button does.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TForm1::ToolButton2Click);
+}
+
+void TForm1::buildKeyboardAccess() {
+    // Toolbar: a Japanese name for screen readers and a key for each button,
+    // shown in its tooltip. A key is a click: the same handler runs. None of
+    // these keys means anything to the quiz grid.
+    const auto toolKey = [](QToolButton* button, const QString& name, const QKeySequence& key) {
+        button->setAccessibleName(name);
+        button->setShortcut(key);
+        button->setToolTip(name + QStringLiteral(" (") +
+                           key.toString(QKeySequence::NativeText) + u')');
+    };
+    // The desktop's own keys where it has them; some platforms name none.
+    const auto standard = [](QKeySequence::StandardKey key, const QKeySequence& usual) {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+        return bindings.isEmpty() ? usual : bindings.first();
+    };
+    toolKey(ToolBtnExit, QStringLiteral("おわる"),
+            standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    toolKey(ToolBtnEffectOn, QStringLiteral("こうかおん　あり"), QKeySequence(Qt::Key_F7));
+    toolKey(ToolBtnEffectOff, QStringLiteral("こうかおん　なし"), QKeySequence(Qt::Key_F8));
+    toolKey(ToolButton3, QStringLiteral("「かずっこ」について"), QKeySequence(Qt::Key_F9));
+    toolKey(ToolButton2, QStringLiteral("ヘルプ"),
+            standard(QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+    ToolBar1->setAccessibleName(QStringLiteral("ツールバー"));
+    PageControl1->setAccessibleName(QStringLiteral("ページ"));
+    for (int n = 0; n < PageControl1->count(); ++n)
+        PageControl1->widget(n)->setAccessibleName(PageControl1->tabText(n));
+
+    // The two pages of 81 facts: one tab stop each, moved with the arrows.
+    FactKeyboard::Grid labels{};
+    FactKeyboard::Grid buttons{};
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            labels[i][j] = Lbl[i][j];
+            buttons[i][j] = Btn[i][j];
+        }
+    }
+    tableKeys = new FactKeyboard(labels, PageControl1->tabBar(),
+                                 [](QWidget* w) { static_cast<ClickLabel*>(w)->click(); }, this);
+    practiceKeys = new FactKeyboard(buttons, Edit1,
+                                    [](QWidget* w) { static_cast<QPushButton*>(w)->click(); }, this);
+    Label10->setBuddy(Edit1); // the answer box is named after its label
+
+    // Spoken notices that need no place of their own on screen.
+    announcer = new Announcer(this);
+    announcer->setObjectName(QStringLiteral("Announcer"));
+    announcer->setGeometry(0, 0, 1, 1);
+    announcer->lower();
 }
 
 void TForm1::FormCreate() {
@@ -388,10 +447,15 @@ void TForm1::Btn00Click(QObject* sender) {
     // The button's caption is the question, so the line starts with it.
     const facts::Fact fact = facts::factFromName(sender->objectName());
     Edit1->setText(facts::explanationLine(fact.i, fact.j));
+    if (announcer)
+        announcer->announce(Edit1->text());
 }
 
 void TForm1::BtnKotaeClick() {
-    if (!facts::checkAnswers(*StringGrid1)) {
+    const bool solved = facts::checkAnswers(*StringGrid1);
+    LabelResult->announce(solved ? AllRight
+                                 : NotYet.arg(facts::unsolvedCount(*StringGrid1)));
+    if (!solved) {
         dialogs().beep();
         return;
     }
@@ -407,6 +471,7 @@ void TForm1::BtnKotaeClick() {
 
 void TForm1::Button2Click() {
     MakeProblem();
+    LabelResult->clear();
     BtnKotae->setEnabled(true);
 }
 

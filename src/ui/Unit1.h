@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace ui {
 
+class Announcer;
+class FactKeyboard;
 class TAboutBox;
 
 // The web folder with the news page.
@@ -33,6 +35,8 @@ class ClickLabel final : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
+    // What a mouse click does, for the keyboard and assistive technology.
+    void click() { emit clicked(); }
 signals:
     void clicked();
 
@@ -88,8 +92,14 @@ public:
     QLabel* Label11 = nullptr;
     QPushButton* BtnKotae = nullptr;
     QPushButton* Button2 = nullptr;
+    Announcer* LabelResult = nullptr; // what the last check found, seen and spoken
     QLabel* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
+
+    // Keyboard use of the table and practice pages; spoken notices.
+    FactKeyboard* tableKeys = nullptr;
+    FactKeyboard* practiceKeys = nullptr;
+    Announcer* announcer = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +111,7 @@ private:
     void buildPracticePage();
     void buildQuizPage();
     void buildBottomBar();
+    void buildKeyboardAccess();
 
     void FormCreate();
     void FormShow();

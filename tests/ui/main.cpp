@@ -5,6 +5,7 @@
 int runMainWindowTests(int argc, char** argv);
 int runQuizPageTests(int argc, char** argv);
 int runAboutBoxTests(int argc, char** argv);
+int runKeyboardTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     failures += runMainWindowTests(argc, argv);
     failures += runQuizPageTests(argc, argv);
     failures += runAboutBoxTests(argc, argv);
+    failures += runKeyboardTests(argc, argv);
     return failures;
 }

@@ -81,7 +81,7 @@ void MainWindowTest::window() {
     QCOMPARE(pages->tabText(1), u"れんしゅう"_s);
     QCOMPARE(pages->tabText(2), u"もんだい"_s);
     QCOMPARE(pages->currentWidget()->objectName(), u"TabSheet1"_s);
-    QCOMPARE(child<QToolButton>(form, u"ToolButton3"_s)->toolTip(), u"「かずっこ」について"_s);
+    QCOMPARE(child<QToolButton>(form, u"ToolButton3"_s)->toolTip(), u"「かずっこ」について (F9)"_s);
     QCOMPARE(child<QLabel>(form, u"Label10"_s)->text(), u"こたえとせつめい"_s);
     QCOMPARE(child<QPushButton>(form, u"BtnKotae"_s)->text(), u"こたえ"_s);
     QCOMPARE(child<QPushButton>(form, u"Button2"_s)->text(), u"くりかえす"_s);
@@ -199,7 +199,7 @@ void MainWindowTest::factControls() {
     QCOMPARE(button->geometry(), buttonRect);
     QCOMPARE(button->text(), question);
     QCOMPARE(button->font(), form.Btn00->font());
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!(button->focusPolicy() & Qt::ClickFocus)); // a click never gives it the focus
 }
 
 void MainWindowTest::tableColumnsAndRows() {

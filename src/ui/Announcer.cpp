@@ -1,0 +1,26 @@
+#include "Announcer.h"
+
+#include <QAccessible>
+
+namespace ui {
+
+Announcer::Announcer(QWidget* parent)
+    : QLabel(parent) {}
+
+void Announcer::announce(const QString& text) {
+    // Screen readers speak a notification when it turns up, so it turns up
+    // again for every new text, even the same one twice.
+    const bool wasVisible = isVisible();
+    if (wasVisible)
+        hide();
+    setText(text);
+    setAccessibleName(text);
+    show();
+}
+
+void Announcer::clear() {
+    setText(QString());
+    setAccessibleName(QString());
+}
+
+} // namespace ui

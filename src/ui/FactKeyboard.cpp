@@ -1,0 +1,130 @@
+#include "FactKeyboard.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace ui {
+
+FocusFrame::FocusFrame(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("FactFocusFrame"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusFrame::follow(QWidget* target) {
+    if (!target) {
+        hide();
+        return;
+    }
+    setGeometry(target->geometry());
+    raise();
+    show();
+}
+
+void FocusFrame::paintEvent(QPaintEvent*) {
+    // Dark outside, light inside: seen on every column colour.
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 3));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(rect().adjusted(3, 3, -4, -4));
+}
+
+FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObject* parent)
+    : QObject(parent)
+    , facts_(facts)
+    , press_(std::move(press))
+    , frame_(new FocusFrame(facts[1][1]->parentWidget())) {
+    // Qt leaves widgets that take no focus out of the tab order, so they are
+    // placed first and lose the focus policy afterwards.
+    QWidget* previous = before;
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            QWidget* w = facts_[i][j];
+            w->installEventFilter(this);
+            w->setFocusPolicy(Qt::TabFocus);
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            if (i != 1 || j != 1)
+                facts_[i][j]->setFocusPolicy(Qt::NoFocus); // (1, 1) is the one tab stop
+}
+
+void FactKeyboard::moveTo(int i, int j, bool focus) {
+    i = std::clamp(i, 1, 9);
+    j = std::clamp(j, 1, 9);
+    QWidget* old = current();
+    const bool hadFocus = old->hasFocus();
+    i_ = i;
+    j_ = j;
+    if (old != current()) {
+        current()->setFocusPolicy(Qt::TabFocus);
+        old->setFocusPolicy(Qt::NoFocus);
+    }
+    if (focus || hadFocus)
+        current()->setFocus(Qt::TabFocusReason);
+}
+
+bool FactKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != current())
+        return false;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        frame_->follow(w);
+        return false;
+    case QEvent::FocusOut:
+        frame_->follow(nullptr);
+        return false;
+    case QEvent::KeyPress:
+        break;
+    default:
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        moveTo(i_ - 1, j_, true);
+        return true;
+    case Qt::Key_Right:
+        moveTo(i_ + 1, j_, true);
+        return true;
+    case Qt::Key_Up:
+        moveTo(i_, j_ - 1, true);
+        return true;
+    case Qt::Key_Down:
+        moveTo(i_, j_ + 1, true);
+        return true;
+    case Qt::Key_Home:
+        moveTo(1, ctrl ? 1 : j_, true);
+        return true;
+    case Qt::Key_End:
+        moveTo(9, ctrl ? 9 : j_, true);
+        return true;
+    case Qt::Key_PageUp:
+        moveTo(i_, 1, true);
+        return true;
+    case Qt::Key_PageDown:
+        moveTo(i_, 9, true);
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (key->isAutoRepeat())
+            return true;
+        press_(w);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,52 @@
+#pragma once
+// Keyboard use of a page of 81 fact controls: the page is one tab stop, the
+// arrows, Home/End, Page Up/Down and Ctrl+Home/End move a clearly visible
+// frame from fact to fact, and Space or Enter presses the fact as a click
+// does. The mouse is left as it was: a click still gives no focus.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace ui {
+
+// Drawn over the fact that has the keyboard focus; the mouse goes through it.
+class FocusFrame final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FocusFrame(QWidget* parent);
+    void follow(QWidget* target); // nullptr hides it
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class FactKeyboard final : public QObject {
+    Q_OBJECT
+public:
+    using Grid = std::array<std::array<QWidget*, 10>, 10>; // [i][j], 1..9
+    using Press = std::function<void(QWidget*)>;
+
+    // The facts stand after `before` in the tab order.
+    FactKeyboard(const Grid& facts, QWidget* before, Press press, QObject* parent = nullptr);
+
+    QWidget* current() const { return facts_[i_][j_]; }
+    int column() const { return i_; }
+    int row() const { return j_; }
+    void moveTo(int i, int j, bool focus);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Grid facts_;
+    Press press_;
+    FocusFrame* frame_;
+    int i_ = 1;
+    int j_ = 1;
+};
+
+} // namespace ui

@@ -1,0 +1,334 @@
+// Keyboard and screen-reader use: the fact pages as one tab stop each, the
+// toolbar keys, every kind of press on a sound button, and the quiz result
+// line that a child who cannot hear the beep can read.
+#include "fixture.h"
+#include "testmain.h"
+
+#include "ui/Announcer.h"
+#include "ui/FactKeyboard.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace testing;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Keys {
+    QList<int> keys; // Qt::Key | modifiers
+};
+
+void press(const QList<int>& keys) {
+    for (int k : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(k & Qt::KeyboardModifierMask));
+}
+
+// Tab from the tab bar to the page's facts; returns the focused fact.
+QWidget* tabIntoFacts(ui::TForm1& form, QWidget* page) {
+    form.PageControl1->setCurrentWidget(page);
+    form.PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (page == form.TabSheet2) // the answer box comes first
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+class KeyboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void factMoves_data();
+    void factMoves();
+    void tablePageSpeaksByKey_data();
+    void tablePageSpeaksByKey();
+    void practicePageWritesAndAnnounces();
+    void clicksStillGiveNoFocus();
+    void soundButtonPresses_data();
+    void soundButtonPresses();
+    void toolbarKeysAndNames();
+    void resultLine_data();
+    void resultLine();
+    void screenReaderView();
+};
+
+void KeyboardTest::factMoves_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QPoint>("fact"); // (i, j) after the keys
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("start") << QList<int>{} << QPoint(1, 1);
+    QTest::newRow("to 7×8") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
+                                          Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+                                          Qt::Key_Down}
+                            << QPoint(7, 8);
+    QTest::newRow("stops at the edges") << QList<int>{Qt::Key_Left, Qt::Key_Up} << QPoint(1, 1);
+    QTest::newRow("End: last column of the row")
+        << QList<int>{Qt::Key_Down, Qt::Key_End} << QPoint(9, 2);
+    QTest::newRow("Home: first column of the row")
+        << QList<int>{Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home} << QPoint(1, 3);
+    QTest::newRow("Ctrl+End, Ctrl+Home")
+        << QList<int>{Qt::Key_End | ctrl} << QPoint(9, 9);
+    QTest::newRow("Ctrl+Home back") << QList<int>{Qt::Key_End | ctrl, Qt::Key_Home | ctrl}
+                                    << QPoint(1, 1);
+    QTest::newRow("Page Down, Page Up")
+        << QList<int>{Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Up} << QPoint(2, 8);
+    QTest::newRow("Tab leaves, Shift+Tab comes back to the same fact")
+        << QList<int>{Qt::Key_Right, Qt::Key_Tab, Qt::Key_Backtab} << QPoint(2, 1);
+}
+
+void KeyboardTest::factMoves() {
+    QFETCH(QList<int>, keys);
+    QFETCH(QPoint, fact);
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    for (QWidget* page : {form.TabSheet1, form.TabSheet2}) {
+        QWidget* first = tabIntoFacts(form, page);
+        QCOMPARE(first, page == form.TabSheet1 ? static_cast<QWidget*>(form.Lbl[1][1])
+                                               : static_cast<QWidget*>(form.Btn[1][1]));
+        press(keys);
+        QWidget* expected = page == form.TabSheet1
+                                ? static_cast<QWidget*>(form.Lbl[fact.x()][fact.y()])
+                                : static_cast<QWidget*>(form.Btn[fact.x()][fact.y()]);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        // Only that fact is a tab stop, and the frame is drawn around it.
+        int stops = 0;
+        for (QWidget* w : page->findChildren<QWidget*>())
+            stops += w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+                     (w->objectName().startsWith(u"LBl"_s) || w->objectName().startsWith(u"Btn"_s));
+        QCOMPARE(stops, 1);
+        auto* frame = page->findChild<QWidget*>(u"FactFocusFrame"_s);
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(frame->geometry(), expected->geometry());
+        folder.form->setFocus(); // leave the page: the frame goes
+        QVERIFY(!frame->isVisible());
+    }
+    folder.dialogs.shown.clear();
+}
+
+void KeyboardTest::tablePageSpeaksByKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void KeyboardTest::tablePageSpeaksByKey() {
+    QFETCH(int, key);
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    tabIntoFacts(form, form.TabSheet1);
+    press({Qt::Key_End | int(Qt::ControlModifier), Qt::Key_Left, Qt::Key_Left, Qt::Key_Up});
+    QCOMPARE(QApplication::focusWidget(), form.Lbl[7][8]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#7_8.wav"_s);
+    QVERIFY(folder.dialogs.shown.empty());
+
+    // The same player and the same errors as a click.
+    QVERIFY(QFile::remove(folder.path(u"#7_8.wav"_s)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(folder.dialogs.texts(Shown::Error).size(), 1);
+    QVERIFY(folder.dialogs.texts(Shown::Error)[0].startsWith(u"サウンドファイル「#7_8.wav」を開けません: "_s));
+}
+
+void KeyboardTest::practicePageWritesAndAnnounces() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    tabIntoFacts(form, form.TabSheet2);
+    press({Qt::Key_End, Qt::Key_PageDown, Qt::Key_Up});
+    QCOMPARE(QApplication::focusWidget(), form.Btn[9][8]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    const QString line = u"9×8= 72 ( く　は　ななじゅうに )"_s;
+    QCOMPARE(form.Edit1->text(), line);
+    QCOMPARE(form.announcer->text(), line);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(form.Edit1->text(), u"8×8= 64 ( はっ　ぱ　ろくじゅうし )"_s);
+    QCOMPARE(QApplication::focusWidget(), form.Btn[8][8]); // the focus stays on the facts
+    QCOMPARE(form.Label10->buddy(), form.Edit1);
+}
+
+void KeyboardTest::clicksStillGiveNoFocus() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    form.PageControl1->tabBar()->setFocus();
+    QWidget* before = QApplication::focusWidget();
+    QTest::mouseClick(form.Lbl[3][4], Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), before);
+    form.PageControl1->setCurrentWidget(form.TabSheet2);
+    form.Edit1->setFocus();
+    QTest::mouseClick(form.Btn[1][1], Qt::LeftButton); // the tab stop, clicked
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+    QTest::mouseClick(form.ToolBtnEffectOn, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form.Edit1);
+}
+
+void KeyboardTest::soundButtonPresses_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click") << u"click"_s;
+    QTest::newRow("key") << u"key"_s;
+    QTest::newRow("accessibility press") << u"press"_s;
+    QTest::newRow("accessibility toggle") << u"toggle"_s;
+}
+
+void KeyboardTest::soundButtonPresses() {
+    QFETCH(QString, how);
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    QVERIFY(!QFileInfo::exists(folder.ini())); // setting from code at start writes nothing
+    const auto pressButton = [&](QToolButton* button, Qt::Key key) {
+        if (how == u"click"_s) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (how == u"key"_s) {
+            QTest::keyClick(&form, key);
+        } else {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(how == u"press"_s
+                                                   ? QAccessibleActionInterface::pressAction()
+                                                   : QAccessibleActionInterface::toggleAction());
+        }
+    };
+    pressButton(form.ToolBtnEffectOn, Qt::Key_F7);
+    QTRY_COMPARE(readAll(folder.ini()), QByteArray("[Option]\neffect=1\n"));
+    QVERIFY(form.ToolBtnEffectOn->isChecked() && !form.ToolBtnEffectOff->isChecked());
+    pressButton(form.ToolBtnEffectOff, Qt::Key_F8);
+    QTRY_COMPARE(readAll(folder.ini()), QByteArray("[Option]\neffect=0\n"));
+    QVERIFY(form.ToolBtnEffectOff->isChecked() && !form.ToolBtnEffectOn->isChecked());
+    // Pressing the button that is already down writes again and keeps it down.
+    QVERIFY(QFile::remove(folder.ini()));
+    pressButton(form.ToolBtnEffectOff, Qt::Key_F8);
+    QTRY_COMPARE(readAll(folder.ini()), QByteArray("[Option]\neffect=0\n"));
+    QVERIFY(form.ToolBtnEffectOff->isChecked());
+    QVERIFY(folder.dialogs.shown.empty());
+}
+
+void KeyboardTest::toolbarKeysAndNames() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    const struct {
+        QToolButton* button;
+        QString name;
+        QKeySequence key;
+    } expected[] = {
+        {form.ToolBtnExit, u"おわる"_s, QKeySequence(u"Ctrl+Q"_s)},
+        {form.ToolBtnEffectOn, u"こうかおん　あり"_s, QKeySequence(Qt::Key_F7)},
+        {form.ToolBtnEffectOff, u"こうかおん　なし"_s, QKeySequence(Qt::Key_F8)},
+        {form.ToolButton3, u"「かずっこ」について"_s, QKeySequence(Qt::Key_F9)},
+        {form.ToolButton2, u"ヘルプ"_s, QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& e : expected) {
+        QCOMPARE(e.button->accessibleName(), e.name);
+        QCOMPARE(e.button->shortcut(), e.key);
+        QVERIFY2(e.button->toolTip().contains(e.key.toString(QKeySequence::NativeText)),
+                 qPrintable(e.button->toolTip()));
+        QCOMPARE(e.button->focusPolicy(), Qt::NoFocus); // clicks still take no focus
+    }
+    // None of the keys is one the quiz grid uses itself.
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    form.StringGrid1->setFocus();
+    const QPoint cell(form.StringGrid1->currentColumn(), form.StringGrid1->currentRow());
+    QTest::keyClick(form.StringGrid1, Qt::Key_F7);
+    QTRY_VERIFY(form.ToolBtnEffectOn->isChecked()); // a key is an animated click
+    QCOMPARE(QPoint(form.StringGrid1->currentColumn(), form.StringGrid1->currentRow()), cell);
+    QVERIFY(!form.StringGrid1->editor());
+
+    QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(form.Lbl[1][1], nullptr); // the close handler ran
+}
+
+void KeyboardTest::resultLine_data() {
+    QTest::addColumn<bool>("fill");
+    QTest::newRow("two blanks left") << false;
+    QTest::newRow("all filled") << true;
+}
+
+void KeyboardTest::resultLine() {
+    QFETCH(bool, fill);
+    ProgramFolder folder;
+    std::vector<int> values(81, 0);
+    values[2 * 9 + 3] = 99; // (3, 4) blank
+    values[8 * 9 + 8] = 99; // (9, 9) blank
+    folder.useRandom(values);
+    ui::TForm1& form = folder.open();
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QCOMPARE(form.LabelResult->text(), QString());
+    if (fill) {
+        form.StringGrid1->setCell(3, 4, u"12"_s);
+        form.StringGrid1->setCell(9, 9, u"８１"_s);
+    }
+    QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
+    if (fill) {
+        QCOMPARE(form.LabelResult->text(), u"ぜんぶ　○に　なりました！"_s);
+        QCOMPARE(folder.dialogs.texts(Shown::Message), QStringList{u"よくできました！！"_s});
+    } else {
+        QCOMPARE(form.LabelResult->text(), u"まだ　○に　なっていない　マスが　2こ　あります"_s);
+        QCOMPARE(folder.dialogs.beeps(), 1);
+        // Mend one, check again: the line follows.
+        form.StringGrid1->setCell(3, 4, u"12"_s);
+        QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
+        QCOMPARE(form.LabelResult->text(), u"まだ　○に　なっていない　マスが　1こ　あります"_s);
+    }
+    QVERIFY(form.LabelResult->isVisible());
+    QVERIFY(form.LabelResult->geometry().top() >= form.BtnKotae->geometry().bottom());
+    QVERIFY(form.LabelResult->geometry().bottom() < form.TabSheet3->height());
+    QTest::mouseClick(form.Button2, Qt::LeftButton);
+    QCOMPARE(form.LabelResult->text(), QString());
+}
+
+void KeyboardTest::screenReaderView() {
+    // What the interfaces say; the AT-SPI test reads the same over D-Bus.
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+
+    QAccessibleInterface* fact = QAccessible::queryAccessibleInterface(form.Lbl[7][8]);
+    QCOMPARE(fact->role(), QAccessible::Button);
+    QCOMPARE(fact->text(QAccessible::Name), u"7×8= 56"_s);
+    QCOMPARE(fact->text(QAccessible::Description), u"しち　は　ごじゅうろく"_s);
+    QVERIFY(fact->actionInterface());
+    fact->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#7_8.wav"_s);
+
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
+    QCOMPARE(tabs->childCount(), 3);
+    QVERIFY(tabs->child(0)->state().selected);
+    QVERIFY(!tabs->child(2)->state().selected);
+    form.PageControl1->setCurrentIndex(2);
+    QVERIFY(!tabs->child(0)->state().selected);
+    QVERIFY(tabs->child(2)->state().selected);
+    QCOMPARE(tabs->child(2)->text(QAccessible::Name), u"もんだい"_s);
+    tabs->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form.PageControl1->currentIndex(), 1);
+
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form.StringGrid1);
+    QCOMPARE(grid->text(QAccessible::Name), u"くくの　もんだい"_s);
+    QVERIFY(grid->tableInterface());
+    QCOMPARE(grid->tableInterface()->columnDescription(3), u"3"_s);
+    QCOMPARE(grid->tableInterface()->rowDescription(4), u"4"_s);
+
+    QAccessibleInterface* on = QAccessible::queryAccessibleInterface(form.ToolBtnEffectOn);
+    QVERIFY(!on->state().checked);
+    form.ToolBtnEffectOn->setChecked(true);
+    QVERIFY(on->state().checked);
+
+    QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(form.Edit1);
+    QCOMPARE(answer->text(QAccessible::Name), u"こたえとせつめい"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form.LabelResult)->role(),
+             QAccessible::Notification);
+}
+
+int runKeyboardTests(int argc, char** argv) {
+    KeyboardTest test;
+    return testing::run(test, argc, argv);
+}
+
+#include "tst_keyboard.moc"
