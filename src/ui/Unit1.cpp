@@ -31,7 +31,7 @@ namespace {
 const QString WindowCaption = QStringLiteral("かずっこ ver. " KAZUKKO_VERSION);
 const QString Solved = QStringLiteral("よくできました！！");
 const QString AllRight = QStringLiteral("ぜんぶ　○に　なりました！");
-const QString NotYet = QStringLiteral("まだ　○に　なっていない　マスが　%1こ　あります");
+const QString NotYet = QStringLiteral("○が　ない　マス：%1こ");
 
 const QString Instructions =
     QStringList{

@@ -232,8 +232,8 @@ events.clear()
 key("Tab", "space")  # こたえ
 result = wait_for(
     "the check result announced",
-    lambda: next((e[2] for e in events if e[1] == "notification" and "マスが" in e[2]), None))
-if not result.startswith("まだ　○に　なっていない　マスが"):
+    lambda: next((e[2] for e in events if e[1] == "notification" and "マス" in e[2]), None))
+if not result.startswith("○が　ない　マス："):
     fail(f"the result says {result!r}")
 passed(f"the check result is announced: {result}")
 

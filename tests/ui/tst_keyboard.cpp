@@ -270,14 +270,17 @@ void KeyboardTest::resultLine() {
         QCOMPARE(form.LabelResult->text(), u"ぜんぶ　○に　なりました！"_s);
         QCOMPARE(folder.dialogs.texts(Shown::Message), QStringList{u"よくできました！！"_s});
     } else {
-        QCOMPARE(form.LabelResult->text(), u"まだ　○に　なっていない　マスが　2こ　あります"_s);
+        QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：2こ"_s);
         QCOMPARE(folder.dialogs.beeps(), 1);
         // Mend one, check again: the line follows.
         form.StringGrid1->setCell(3, 4, u"12"_s);
         QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
-        QCOMPARE(form.LabelResult->text(), u"まだ　○に　なっていない　マスが　1こ　あります"_s);
+        QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：1こ"_s);
     }
     QVERIFY(form.LabelResult->isVisible());
+    QVERIFY2(form.LabelResult->fontMetrics().horizontalAdvance(form.LabelResult->text()) <=
+                 form.LabelResult->width(),
+             "the line does not fit");
     QVERIFY(form.LabelResult->geometry().top() >= form.BtnKotae->geometry().bottom());
     QVERIFY(form.LabelResult->geometry().bottom() < form.TabSheet3->height());
     QTest::mouseClick(form.Button2, Qt::LeftButton);

@@ -109,7 +109,7 @@ void WebLinksTest::helpMissing() {
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     QTest::keyClick(&form, Qt::Key_F1);
-    QCOMPARE(folder.dialogs.texts(Shown::Message),
+    QTRY_COMPARE(folder.dialogs.texts(Shown::Message),
              QStringList{u"エラー：繰り返し発生する場合作者へご連絡下さい"_s});
 }
 
