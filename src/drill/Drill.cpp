@@ -1,0 +1,223 @@
+#include "Drill.h"
+
+#include "facts/RandomSource.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <algorithm>
+
+namespace drill {
+
+namespace {
+
+// Uniform in 0..n-1 from draws in 0..99, for n up to 100.
+int below(int n, facts::RandomSource& random) {
+    const int limit = 100 - 100 % n;
+    for (;;) {
+        const int r = random.draw100();
+        if (r < limit)
+            return r % n;
+    }
+}
+
+template <typename T> void shuffle(std::vector<T>& v, facts::RandomSource& random) {
+    for (int k = int(v.size()) - 1; k > 0; --k)
+        std::swap(v[std::size_t(k)], v[std::size_t(below(k + 1, random))]);
+}
+
+class SystemClock final : public Clock {
+public:
+    qint64 nowMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+};
+
+} // namespace
+
+QString modeKey(Mode mode) {
+    switch (mode) {
+    case Mode::Agari:
+        return QStringLiteral("agari");
+    case Mode::Sagari:
+        return QStringLiteral("sagari");
+    case Mode::Barabara:
+        return QStringLiteral("barabara");
+    case Mode::Review:
+        return QStringLiteral("review");
+    }
+    return {};
+}
+
+std::optional<Mode> modeFromKey(const QString& key) {
+    for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara, Mode::Review})
+        if (modeKey(m) == key)
+            return m;
+    return std::nullopt;
+}
+
+QString modeName(Mode mode) {
+    switch (mode) {
+    case Mode::Agari:
+        return QStringLiteral("あがり");
+    case Mode::Sagari:
+        return QStringLiteral("さがり");
+    case Mode::Barabara:
+        return QStringLiteral("ばらばら");
+    case Mode::Review:
+        return QStringLiteral("にがて");
+    }
+    return {};
+}
+
+Clock& systemClock() {
+    static SystemClock clock;
+    return clock;
+}
+
+std::vector<Fact> order(int dan, Mode mode, facts::RandomSource& random) {
+    std::vector<Fact> facts;
+    for (int j = 1; j <= 9; ++j)
+        facts.push_back({dan, j});
+    if (mode == Mode::Sagari)
+        std::reverse(facts.begin(), facts.end());
+    else if (mode == Mode::Barabara)
+        shuffle(facts, random);
+    return facts;
+}
+
+QString questionReading(int i, int j) {
+    QStringList parts = facts::reading(i, j).split(QChar(0x3000));
+    QString second = parts.value(1);
+    if (second.endsWith(u'が'))
+        second.chop(1);
+    return parts.value(0) + QChar(0x3000) + second;
+}
+
+QString questionVoiceFileName(int i, int j) {
+    return QStringLiteral("Q%1_%2.wav").arg(i).arg(j);
+}
+
+Round::Round(std::vector<Fact> facts, const Clock& clock)
+    : queue_(std::move(facts))
+    , firstCount_(queue_.size())
+    , clock_(clock) {}
+
+void Round::showQuestion() {
+    shown_ = clock_.nowMs();
+    if (started_ < 0)
+        started_ = shown_;
+}
+
+Answer Round::answer(int value) {
+    const Fact fact = current();
+    if (shown_ < 0)
+        showQuestion();
+    const qint64 now = clock_.nowMs();
+    Answer a{fact, value == fact.i * fact.j, double(now - shown_) / 1000.0};
+    if (!a.right) {
+        ++wrong_;
+        queue_.push_back(fact); // asked again at the end
+    }
+    ++next_;
+    shown_ = -1;
+    ended_ = now;
+    return a;
+}
+
+bool Round::passed() const {
+    return finished() && wrong_ == 0 && firstCount_ > 0;
+}
+
+qint64 Round::elapsedMs() const {
+    return started_ < 0 || ended_ < 0 ? 0 : ended_ - started_;
+}
+
+Standing standing(const QList<Answer>& answers) {
+    if (answers.isEmpty())
+        return Standing::NotAsked;
+    const qsizetype from = std::max<qsizetype>(0, answers.size() - 3);
+    for (qsizetype k = from; k < answers.size(); ++k)
+        if (!answers[k].right || answers[k].seconds > SlowSeconds)
+            return Standing::Nigate;
+    // Fewer than three answers, all good: known, as far as anyone can tell.
+    return Standing::Dekita;
+}
+
+std::vector<Fact> reviewSequence(const std::vector<Fact>& nigate, const std::vector<Fact>& known,
+                                 facts::RandomSource& random) {
+    std::vector<Fact> unknown(nigate.begin(),
+                              nigate.begin() + std::min<std::ptrdiff_t>(ReviewSize, nigate.size()));
+    std::vector<Fact> pool = known;
+    shuffle(pool, random);
+    std::vector<Fact> out;
+    std::size_t k = 0;
+    const auto nextKnown = [&] { return pool[k++ % pool.size()]; };
+    for (const Fact& u : unknown) {
+        if (pool.empty()) {
+            out.insert(out.end(), {u, u});
+            continue;
+        }
+        const Fact a = nextKnown();
+        const Fact b = nextKnown();
+        out.insert(out.end(), {u, a, u, a, b});
+    }
+    return out;
+}
+
+namespace {
+
+struct RoundSummary {
+    int dan = 0;
+    Mode mode = Mode::Agari;
+    int answers = 0;
+    bool allRight = true;
+    qint64 started = 0;
+    qint64 last = 0;
+};
+
+QHash<QString, RoundSummary> rounds(const QList<RecordedAnswer>& rows) {
+    QHash<QString, RoundSummary> out;
+    for (const RecordedAnswer& r : rows) {
+        if (r.mode == Mode::Review)
+            continue;
+        RoundSummary& s = out[r.round];
+        s.dan = r.fact.i;
+        s.mode = r.mode;
+        ++s.answers;
+        s.allRight = s.allRight && r.right;
+        s.started = r.roundStarted;
+        s.last = std::max(s.last, r.at);
+    }
+    return out;
+}
+
+bool passedRound(const RoundSummary& s) {
+    return s.answers == 9 && s.allRight;
+}
+
+} // namespace
+
+QList<Stamp> stamps(const QList<RecordedAnswer>& rows) {
+    QList<Stamp> out;
+    for (const RoundSummary& s : rounds(rows))
+        if (passedRound(s) && !out.contains(Stamp{s.dan, s.mode}))
+            out.append(Stamp{s.dan, s.mode});
+    return out;
+}
+
+qint64 bestTime(const QList<RecordedAnswer>& rows, int dan, Mode mode) {
+    qint64 best = -1;
+    for (const RoundSummary& s : rounds(rows))
+        if (passedRound(s) && s.dan == dan && s.mode == mode)
+            best = best < 0 ? s.last - s.started : std::min(best, s.last - s.started);
+    return best;
+}
+
+Standing standingOf(const QList<RecordedAnswer>& rows, Fact fact) {
+    QList<Answer> answers;
+    for (const RecordedAnswer& r : rows)
+        if (r.fact == fact)
+            answers.append(Answer{r.fact, r.right, r.seconds});
+    return standing(answers);
+}
+
+} // namespace drill
