@@ -43,8 +43,10 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
     // placed first and lose the focus policy afterwards.
     QWidget* previous = before;
     for (int i = 1; i <= 9; ++i) {
-        for (int j = 1; j <= 9; ++j) {
+        for (int j = 0; j <= 9; ++j) {
             QWidget* w = facts_[i][j];
+            if (!w)
+                continue;
             w->installEventFilter(this);
             w->setFocusPolicy(Qt::TabFocus);
             QWidget::setTabOrder(previous, w);
@@ -52,14 +54,14 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
         }
     }
     for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
-            if (i != 1 || j != 1)
+        for (int j = 0; j <= 9; ++j)
+            if (facts_[i][j] && (i != 1 || j != 1))
                 facts_[i][j]->setFocusPolicy(Qt::NoFocus); // (1, 1) is the one tab stop
 }
 
 void FactKeyboard::moveTo(int i, int j, bool focus) {
     i = std::clamp(i, 1, 9);
-    j = std::clamp(j, 1, 9);
+    j = std::clamp(j, facts_[i][0] ? 0 : 1, 9); // row 0: the column headers, where given
     QWidget* old = current();
     const bool hadFocus = old->hasFocus();
     i_ = i;

@@ -27,7 +27,8 @@ protected:
 class FactKeyboard final : public QObject {
     Q_OBJECT
 public:
-    using Grid = std::array<std::array<QWidget*, 10>, 10>; // [i][j], 1..9
+    // [i][j], 1..9; [i][0] may hold a column header, reached with Up from row 1.
+    using Grid = std::array<std::array<QWidget*, 10>, 10>;
     using Press = std::function<void(QWidget*)>;
 
     // The facts stand after `before` in the tab order.

@@ -2,6 +2,10 @@
 
 #include "AboutU.h"
 #include "Announcer.h"
+#include "DanListener.h"
+#include "KenteiPage.h"
+#include "drill/Drill.h"
+#include "services/ProgressStore.h"
 #include "Dialogs.h"
 #include "FactKeyboard.h"
 #include "Looks.h"
@@ -196,14 +200,26 @@ void TForm1::buildFrame() {
     PageControl1->addTab(TabSheet1, QStringLiteral("はじめ"));
     PageControl1->addTab(TabSheet2, QStringLiteral("れんしゅう"));
     PageControl1->addTab(TabSheet3, QStringLiteral("もんだい"));
+    TabSheet4 = new QWidget;
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    PageControl1->addTab(TabSheet4, QStringLiteral("けんてい"));
     PageControl1->setCurrentIndex(0);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageChanged);
 }
 
 void TForm1::buildTablePage() {
-    for (int i = 1; i <= 9; ++i)
-        headerLabel(TabSheet1, QStringLiteral("Lbl%1").arg(i) + u'0', fullWidthDigit(i),
-                    QRect(72 + 64 * (i - 1), 40, 65, 21));
+    // The column headers can be clicked: each plays its 段.
+    for (int i = 1; i <= 9; ++i) {
+        auto* header = new ClickLabel(fullWidthDigit(i), TabSheet1);
+        header->setObjectName(QStringLiteral("Lbl%1").arg(i) + u'0');
+        header->setGeometry(72 + 64 * (i - 1), 40, 65, 21);
+        header->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        header->setFont(japaneseFont(Face::Gothic, 16, true));
+        header->setAutoFillBackground(false);
+        header->setAccessibleName(fullWidthDigit(i) + QStringLiteral("のだんを　きく"));
+        header->setToolTip(header->accessibleName());
+        DanHeaders[std::size_t(i)] = header;
+    }
     for (int j = 1; j <= 9; ++j)
         headerLabel(TabSheet1, QStringLiteral("Lbl0%1").arg(j), fullWidthDigit(j),
                     QRect(8, 64 + 24 * (j - 1), 60, 24));
@@ -322,11 +338,25 @@ void TForm1::buildKeyboardAccess() {
             buttons[i][j] = Btn[i][j];
         }
     }
+    for (int i = 1; i <= 9; ++i)
+        labels[i][0] = DanHeaders[std::size_t(i)]; // Up from row 1 reaches them
     tableKeys = new FactKeyboard(labels, PageControl1->tabBar(),
                                  [](QWidget* w) { static_cast<ClickLabel*>(w)->click(); }, this);
     practiceKeys = new FactKeyboard(buttons, Edit1,
                                     [](QWidget* w) { static_cast<QPushButton*>(w)->click(); }, this);
     Label10->setBuddy(Edit1); // the answer box is named after its label
+
+    // Listening to a 段: a click on its column header, or Space on it.
+    DanListener::Labels lit{};
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            lit[i][j] = Lbl[i][j];
+    danListener = new DanListener(
+        lit, [this](const QString& name) { PlayWav(name); },
+        [this] { return MediaPlayer1.isPlaying(); }, this);
+    for (int i = 1; i <= 9; ++i)
+        connect(DanHeaders[std::size_t(i)], &ClickLabel::clicked, this,
+                [this, i] { danListener->start(i); });
 
     // Spoken notices that need no place of their own on screen.
     announcer = new Announcer(this);
@@ -492,7 +522,31 @@ void TForm1::Button1Click() {
                                             "作者のホームページを確認して下さい"));
 }
 
+void TForm1::buildKentei() {
+    // Built when first shown: nothing of it costs start-up time.
+    KenteiServices services;
+    services.play = [this](const QString& name) { PlayWav(name); };
+    services.isPlaying = [this] { return MediaPlayer1.isPlaying(); };
+    services.effectsOn = [this] { return ToolBtnEffectOn->isChecked(); };
+    services.beep = [] { dialogs().beep(); };
+    services.random = &facts::processRandom();
+    services.clock = &drill::systemClock();
+    services.storePath =
+        progressPath_.isEmpty() ? services::ProgressStore::defaultPath() : progressPath_;
+    kentei = new KenteiPage(std::move(services), TabSheet4);
+    kentei->setGeometry(TabSheet4->rect());
+    kentei->show();
+    QWidget* previous = PageControl1->tabBar();
+    for (QWidget* w : kentei->tabOrder()) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    kentei->openRecord();
+}
+
 void TForm1::PageChanged() {
+    if (PageControl1->currentWidget() == TabSheet4 && !kentei)
+        buildKentei();
     // Focus that was inside the old page goes to the first control of the new one.
     QWidget* page = PageControl1->currentWidget();
     QWidget* focus = QApplication::focusWidget();

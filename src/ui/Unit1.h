@@ -19,7 +19,9 @@ class QToolButton;
 namespace ui {
 
 class Announcer;
+class DanListener;
 class FactKeyboard;
+class KenteiPage;
 class TAboutBox;
 
 // The web folder with the news page.
@@ -65,6 +67,9 @@ public:
     void PlayWav(const QString& fileName);
     void MakeProblem();
 
+    // Where the けんてい record is kept (default: the user's data folder).
+    void setProgressPath(const QString& path) { progressPath_ = path; }
+
     // The About box made at start-up, shown by the toolbar's info button.
     void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
 
@@ -84,6 +89,10 @@ public:
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
     QWidget* TabSheet3 = nullptr;
+    QWidget* TabSheet4 = nullptr; // けんてい, filled when first shown
+    KenteiPage* kentei = nullptr;
+    std::array<ClickLabel*, 10> DanHeaders{}; // the table page's column headers [1..9]
+    DanListener* danListener = nullptr;
     ClickLabel* Lbl00 = nullptr;
     QLabel* Label10 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -112,6 +121,7 @@ private:
     void buildQuizPage();
     void buildBottomBar();
     void buildKeyboardAccess();
+    void buildKentei();
 
     void FormCreate();
     void FormShow();
@@ -128,6 +138,7 @@ private:
     void PageChanged();
 
     QString programFolder_;
+    QString progressPath_;
     QString optionPath_;
     bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;

@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 folder="$prefix/lib/kazukko"
 [[ -x "$folder/kazukko" ]] || fail "no program in $folder"
 wavs=$(find "$folder" -maxdepth 1 -name '*.wav' | wc -l)
-((wavs == 83)) || fail "$wavs sound files beside the program, not 83"
+((wavs == 164)) || fail "$wavs sound files beside the program, not 164"
 [[ -f "$folder/#9_9.wav" && -f "$folder/Fan1.wav" && -f "$folder/Chorus1.wav" ]] ||
     fail "sound files missing"
 

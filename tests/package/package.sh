@@ -30,7 +30,7 @@ version=$(grep -m1 -oP 'project\(kazukko VERSION \K[0-9.]+' "$root/CMakeLists.tx
 
 # What it holds.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/files"
-for path in /usr/bin/kazukko /usr/lib/kazukko/kazukko '/usr/lib/kazukko/#7_8.wav' \
+for path in /usr/bin/kazukko /usr/lib/kazukko/kazukko '/usr/lib/kazukko/#7_8.wav' /usr/lib/kazukko/Q7_8.wav \
     /usr/lib/kazukko/Chorus1.wav /usr/lib/kazukko/Fan1.wav \
     /usr/share/applications/kazukko.desktop /usr/share/icons/hicolor/scalable/apps/kazukko.svg \
     /usr/share/metainfo/example.kazukko.Kazukko.metainfo.xml \
@@ -39,7 +39,7 @@ for path in /usr/bin/kazukko /usr/lib/kazukko/kazukko '/usr/lib/kazukko/#7_8.wav
     grep -qxF "$path" "$work/files" || fail "the package lacks $path"
 done
 wavs=$(grep -c '^/usr/lib/kazukko/.*\.wav$' "$work/files")
-((wavs == 83)) || fail "$wavs sound files, not 83"
+((wavs == 164)) || fail "$wavs sound files, not 164"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/kazukko/kazukko >"$work/kazukko"
 file "$work/kazukko" | grep -q ', stripped' || fail "the program is not stripped"
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -1,4 +1,5 @@
-// The 83 sound files the build makes beside the program.
+// The 164 sound files the build makes beside the program.
+#include "drill/Drill.h"
 #include "facts/Facts.h"
 
 #include <QDir>
@@ -75,6 +76,9 @@ void SoundFilesTest::soundFile_data() {
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
             QTest::addRow("%d×%d", i, j) << facts::voiceFileName(i, j) << 0.5 << 4.0;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            QTest::addRow("question %d×%d", i, j) << drill::questionVoiceFileName(i, j) << 0.3 << 2.5;
     QTest::newRow("opening chord") << u"Chorus1.wav"_s << 1.5 << 3.0;
     QTest::newRow("fanfare") << u"Fan1.wav"_s << 2.0 << 3.5;
 }

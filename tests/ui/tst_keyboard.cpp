@@ -70,7 +70,8 @@ void KeyboardTest::factMoves_data() {
                                           Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
                                           Qt::Key_Down}
                             << QPoint(7, 8);
-    QTest::newRow("stops at the edges") << QList<int>{Qt::Key_Left, Qt::Key_Up} << QPoint(1, 1);
+    QTest::newRow("stops at the edges")
+        << QList<int>{Qt::Key_Left, Qt::Key_End | ctrl, Qt::Key_Right, Qt::Key_Down} << QPoint(9, 9);
     QTest::newRow("End: last column of the row")
         << QList<int>{Qt::Key_Down, Qt::Key_End} << QPoint(9, 2);
     QTest::newRow("Home: first column of the row")
@@ -302,7 +303,7 @@ void KeyboardTest::screenReaderView() {
     QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#7_8.wav"_s);
 
     QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(form.PageControl1->tabBar());
-    QCOMPARE(tabs->childCount(), 3);
+    QCOMPARE(tabs->childCount(), 4);
     QVERIFY(tabs->child(0)->state().selected);
     QVERIFY(!tabs->child(2)->state().selected);
     form.PageControl1->setCurrentIndex(2);

@@ -76,10 +76,11 @@ void MainWindowTest::window() {
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
 
     auto* pages = child<QTabWidget>(form, u"PageControl1"_s);
-    QCOMPARE(pages->count(), 3);
+    QCOMPARE(pages->count(), 4);
     QCOMPARE(pages->tabText(0), u"はじめ"_s);
     QCOMPARE(pages->tabText(1), u"れんしゅう"_s);
     QCOMPARE(pages->tabText(2), u"もんだい"_s);
+    QCOMPARE(pages->tabText(3), u"けんてい"_s);
     QCOMPARE(pages->currentWidget()->objectName(), u"TabSheet1"_s);
     QCOMPARE(child<QToolButton>(form, u"ToolButton3"_s)->toolTip(), u"「かずっこ」について (F9)"_s);
     QCOMPARE(child<QLabel>(form, u"Label10"_s)->text(), u"こたえとせつめい"_s);

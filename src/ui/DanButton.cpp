@@ -1,0 +1,111 @@
+#include "DanButton.h"
+
+#include "Looks.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+QString fullWidth(int n) {
+    return QString(QChar(char16_t(0xFF10 + n)));
+}
+
+const QString ModeMarks[3] = {QStringLiteral("あ"), QStringLiteral("さ"), QStringLiteral("ば")};
+
+} // namespace
+
+DanButton::DanButton(int dan, QWidget* parent)
+    : QPushButton(parent)
+    , dan_(dan) {
+    setObjectName(QStringLiteral("Dan%1").arg(dan));
+    setFont(japaneseFont(Face::Gothic, 20, true));
+    describe();
+}
+
+void DanButton::setStamps(bool agari, bool sagari, bool barabara) {
+    stamps_[0] = agari;
+    stamps_[1] = sagari;
+    stamps_[2] = barabara;
+    describe();
+    update();
+}
+
+void DanButton::describe() {
+    const QString name = fullWidth(dan_) + QStringLiteral("のだん");
+    setText(name);
+    QStringList got;
+    const QString modes[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
+                              QStringLiteral("ばらばら")};
+    for (int m = 0; m < 3; ++m)
+        if (stamps_[m])
+            got << modes[m];
+    QString description = got.isEmpty() ? QStringLiteral("はんこ　なし")
+                                        : QStringLiteral("はんこ：") + got.join(u'、');
+    if (hanamaru())
+        description = QStringLiteral("はなまる！");
+    setAccessibleName(name);
+    setAccessibleDescription(description);
+}
+
+void DanButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    p.drawControl(QStyle::CE_PushButton, option);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    const QRect r = rect().adjusted(4, 3, -4, -3);
+    p.setFont(font());
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                             QPalette::ButtonText));
+    p.drawText(QRect(r.left(), r.top(), r.width(), r.height() / 2 + 4), Qt::AlignCenter, text());
+
+    // Three stamps in a row under the name: filled red when earned.
+    const int d = 20;
+    const int gap = 6;
+    const int y = r.bottom() - d - 1;
+    int x = r.center().x() - (3 * d + 2 * gap) / 2;
+    QFont small = japaneseFont(Face::Gothic, 12, true);
+    p.setFont(small);
+    for (int m = 0; m < 3; ++m, x += d + gap) {
+        const QRect c(x, y, d, d);
+        if (stamps_[m]) {
+            p.setPen(QPen(QColor(StampRed), 2));
+            p.setBrush(QColor(StampRed));
+            p.drawEllipse(c);
+            p.setPen(Qt::white);
+        } else {
+            p.setPen(QPen(QColor(0x999999), 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c);
+            p.setPen(QColor(0x999999));
+        }
+        p.drawText(c, Qt::AlignCenter, ModeMarks[m]);
+    }
+    if (hanamaru()) {
+        // はなまる: a red spiral with petals, at the right of the name.
+        const QPointF centre(r.right() - 16, r.top() + 16);
+        QPainterPath flower;
+        for (int k = 0; k <= 360; k += 5) {
+            const double a = k * M_PI / 180.0;
+            const double radius = 11 + 2.5 * std::sin(6 * a);
+            const QPointF pt(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a));
+            k == 0 ? flower.moveTo(pt) : flower.lineTo(pt);
+        }
+        p.setPen(QPen(QColor(StampRed), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(flower);
+        p.drawEllipse(centre, 6, 6);
+        p.drawEllipse(centre, 2.5, 2.5);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,93 @@
+#include "DanListener.h"
+
+#include "facts/Facts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+const QColor Lit(0xFFF066);
+}
+
+DanListener::DanListener(const Labels& labels, std::function<void(const QString&)> play,
+                         std::function<bool()> isPlaying, QObject* parent)
+    : QObject(parent)
+    , labels_(labels)
+    , play_(std::move(play))
+    , isPlaying_(std::move(isPlaying))
+    , poll_(new QTimer(this)) {
+    poll_->setInterval(30);
+    connect(poll_, &QTimer::timeout, this, [this] {
+        if (listening() && !isPlaying_())
+            speakNext();
+    });
+}
+
+DanListener::~DanListener() {
+    stop();
+}
+
+void DanListener::start(int dan) {
+    stop();
+    dan_ = dan;
+    j_ = 0;
+    qApp->installEventFilter(this);
+    poll_->start();
+    speakNext();
+}
+
+void DanListener::stop() {
+    if (!listening())
+        return;
+    light(false);
+    poll_->stop();
+    qApp->removeEventFilter(this);
+    dan_ = 0;
+    j_ = 0;
+}
+
+void DanListener::speakNext() {
+    light(false);
+    if (j_ >= 9) {
+        stop();
+        return;
+    }
+    ++j_;
+    light(true);
+    const int dan = dan_;
+    const int j = j_;
+    try {
+        play_(facts::voiceFileName(dan, j));
+    } catch (...) {
+        stop(); // the error box follows; listening ends with it
+        throw;
+    }
+}
+
+void DanListener::light(bool on) {
+    if (!dan_ || j_ < 1 || j_ > 9)
+        return;
+    QLabel* label = labels_[std::size_t(dan_)][std::size_t(j_)];
+    if (!label)
+        return;
+    QPalette palette = label->palette();
+    if (on) {
+        label->setProperty("kazukkoColour", palette.color(QPalette::Window));
+        palette.setColor(QPalette::Window, Lit);
+    } else if (label->property("kazukkoColour").isValid()) {
+        palette.setColor(QPalette::Window, label->property("kazukkoColour").value<QColor>());
+    }
+    label->setPalette(palette);
+}
+
+bool DanListener::eventFilter(QObject*, QEvent* event) {
+    // Any press or key stops it; the event goes on to do what it does.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        stop();
+    return false;
+}
+
+} // namespace ui

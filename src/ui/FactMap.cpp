@@ -1,0 +1,85 @@
+#include "FactMap.h"
+
+#include "Looks.h"
+
+#include <QPainter>
+
+namespace ui {
+
+using drill::Standing;
+
+FactMap::FactMap(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("FactMap"));
+    standings_.fill(Standing::NotAsked);
+    setFixedSize(Cell * 10 + 1, Cell * 10 + 1);
+    describe();
+}
+
+QString FactMap::mark(Standing standing) {
+    switch (standing) {
+    case Standing::Nigate:
+        return QStringLiteral("△");
+    case Standing::Dekita:
+        return QStringLiteral("○");
+    case Standing::NotAsked:
+        break;
+    }
+    return QStringLiteral("・");
+}
+
+void FactMap::setStanding(drill::Fact fact, Standing standing) {
+    standings_[index(fact)] = standing;
+    describe();
+    update();
+}
+
+void FactMap::describe() {
+    int nigate = 0;
+    int dekita = 0;
+    for (Standing s : standings_) {
+        nigate += s == Standing::Nigate;
+        dekita += s == Standing::Dekita;
+    }
+    setAccessibleName(QStringLiteral("くくの　ちず"));
+    setAccessibleDescription(QStringLiteral("できた　%1こ、にがて　%2こ、まだ　%3こ")
+                                 .arg(dekita)
+                                 .arg(nigate)
+                                 .arg(81 - dekita - nigate));
+}
+
+void FactMap::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setFont(japaneseFont(Face::Gothic, 12, true));
+    for (int n = 1; n <= 9; ++n) {
+        p.setPen(Qt::black);
+        p.drawText(QRect(n * Cell, 0, Cell, Cell), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRect(0, n * Cell, Cell, Cell), Qt::AlignCenter, QString::number(n));
+    }
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            const QRect c(i * Cell, j * Cell, Cell, Cell);
+            const Standing s = standings_[index({i, j})];
+            QColor fill = Qt::white;
+            QColor ink = QColor(0xAAAAAA);
+            if (s == Standing::Nigate) {
+                fill = QColor(0xFFD2B0);
+                ink = QColor(0xB03000);
+            } else if (s == Standing::Dekita) {
+                fill = QColor(0xC8EEC8);
+                ink = QColor(0x106010);
+            }
+            p.fillRect(c, fill);
+            p.setPen(ink);
+            p.drawText(c, Qt::AlignCenter, mark(s));
+        }
+    }
+    p.setPen(QColor(0x808080));
+    for (int n = 1; n <= 10; ++n) {
+        p.drawLine(n * Cell, Cell, n * Cell, 10 * Cell);
+        p.drawLine(Cell, n * Cell, 10 * Cell, n * Cell);
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,406 @@
+#include "KenteiPage.h"
+
+#include "Announcer.h"
+#include "DanButton.h"
+#include "FactMap.h"
+#include "Looks.h"
+#include "facts/QuizSheet.h"
+#include "services/ProgressStore.h"
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUuid>
+
+namespace ui {
+
+using drill::Fact;
+using drill::Mode;
+using drill::Standing;
+
+namespace {
+
+QString fullWidth(const QString& ascii) {
+    QString out;
+    for (QChar c : ascii)
+        out += c.unicode() >= 0x21 && c.unicode() <= 0x7E ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
+    return out;
+}
+
+QString questionText(Fact f) {
+    return fullWidth(QStringLiteral("%1×%2=").arg(f.i).arg(f.j)).replace(QChar(0xFF0A), u'×');
+}
+
+QString seconds(qint64 ms) {
+    return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
+QPushButton* bigButton(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                       int pixels = 18) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(japaneseFont(Face::Gothic, pixels, true));
+    b->setAutoDefault(true); // Enter presses it, as Space does
+    return b;
+}
+
+} // namespace
+
+KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
+    : QWidget(parent)
+    , s_(std::move(services)) {
+    setObjectName(QStringLiteral("KenteiPage"));
+    setFont(japaneseFont(Face::PGothic, 14));
+    views_ = new QStackedWidget(this);
+    views_->setGeometry(rect());
+    choosing_ = new QWidget;
+    rounding_ = new QWidget;
+    views_->addWidget(choosing_);
+    views_->addWidget(rounding_);
+    buildChoosing(choosing_);
+    buildRound(rounding_);
+    announcer = new Announcer(this);
+    announcer->setObjectName(QStringLiteral("KenteiAnnouncer"));
+    announcer->setGeometry(0, 0, 1, 1);
+    announcer->lower();
+
+    // The next question comes when the answer's voice has finished.
+    voiceDone_ = new QTimer(this);
+    voiceDone_->setInterval(40);
+    connect(voiceDone_, &QTimer::timeout, this, [this] {
+        if (step_ == Step::Feedback && !s_.isPlaying())
+            afterFeedback();
+    });
+    setMode(Mode::Agari);
+}
+
+KenteiPage::~KenteiPage() = default;
+
+void KenteiPage::buildChoosing(QWidget* view) {
+    const QString modeTexts[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
+                                  QStringLiteral("ばらばら")};
+    const QString modeHints[3] = {QStringLiteral("１から　９へ"), QStringLiteral("９から　１へ"),
+                                  QStringLiteral("ばらばらに")};
+    auto* group = new QButtonGroup(view);
+    for (int m = 0; m < 3; ++m) {
+        QPushButton* b = bigButton(view, QStringLiteral("Mode%1").arg(m), modeTexts[m],
+                                   QRect(8 + m * 104, 6, 98, 34));
+        b->setCheckable(true);
+        b->setAccessibleName(modeTexts[m]);
+        b->setToolTip(modeHints[m]);
+        group->addButton(b, m);
+        modeButtons[std::size_t(m)] = b;
+    }
+    connect(group, &QButtonGroup::idClicked, this, [this](int id) { setMode(Mode(id)); });
+
+    nigateButton = bigButton(view, QStringLiteral("Nigate"), QStringLiteral("にがて"),
+                             QRect(320, 6, 118, 34));
+    nigateButton->setToolTip(QStringLiteral("まちがえた　九九を　れんしゅう"));
+    connect(nigateButton, &QPushButton::clicked, this, &KenteiPage::startReview);
+
+    for (int dan = 1; dan <= 9; ++dan) {
+        auto* b = new DanButton(dan, view);
+        b->setGeometry(8 + (dan - 1) % 3 * 140, 46 + (dan - 1) / 3 * 72, 134, 68);
+        b->setAutoDefault(true);
+        connect(b, &QPushButton::clicked, this, [this, dan] { startDan(dan); });
+        danButtons[std::size_t(dan)] = b;
+    }
+
+    map = new FactMap(view);
+    map->move(450, 8);
+    auto* legend = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), view);
+    legend->setObjectName(QStringLiteral("MapLegend"));
+    legend->setGeometry(440, 202, 216, 20);
+    legend->setAlignment(Qt::AlignCenter);
+    legend->setFont(japaneseFont(Face::Gothic, 13, true));
+
+    status = new QLabel(view);
+    status->setObjectName(QStringLiteral("KenteiStatus"));
+    status->setGeometry(440, 224, 216, 60);
+    status->setWordWrap(true);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    status->setFont(japaneseFont(Face::PGothic, 12));
+}
+
+void KenteiPage::buildRound(QWidget* view) {
+    roundTitle = new QLabel(view);
+    roundTitle->setObjectName(QStringLiteral("RoundTitle"));
+    roundTitle->setGeometry(12, 8, 640, 26);
+    roundTitle->setFont(japaneseFont(Face::Gothic, 18, true));
+
+    question = new QLabel(view);
+    question->setObjectName(QStringLiteral("Question"));
+    question->setGeometry(40, 50, 330, 90);
+    question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    question->setFont(japaneseFont(Face::Gothic, 64, true));
+
+    input = new QLineEdit(view);
+    input->setObjectName(QStringLiteral("Answer"));
+    input->setGeometry(380, 58, 150, 76);
+    input->setFont(japaneseFont(Face::Gothic, 56, true));
+    input->setAlignment(Qt::AlignCenter);
+    input->setMaxLength(6);
+    input->setAccessibleName(QStringLiteral("こたえ"));
+    input->installEventFilter(this);
+    connect(input, &QLineEdit::returnPressed, this, &KenteiPage::submit);
+
+    feedback = new QLabel(view);
+    feedback->setObjectName(QStringLiteral("Feedback"));
+    feedback->setGeometry(12, 150, 640, 44);
+    feedback->setAlignment(Qt::AlignCenter);
+    feedback->setFont(japaneseFont(Face::Gothic, 26, true));
+
+    hint = new QLabel(view);
+    hint->setObjectName(QStringLiteral("Hint"));
+    hint->setGeometry(12, 200, 640, 48);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    hint->setFont(japaneseFont(Face::PGothic, 15));
+
+    backButton = bigButton(view, QStringLiteral("Back"), QStringLiteral("もどる"),
+                           QRect(272, 252, 120, 34));
+    connect(backButton, &QPushButton::clicked, this, &KenteiPage::leaveRound);
+}
+
+QList<QWidget*> KenteiPage::tabOrder() const {
+    QList<QWidget*> out;
+    for (QPushButton* b : modeButtons)
+        out << b;
+    out << nigateButton;
+    for (int dan = 1; dan <= 9; ++dan)
+        out << danButtons[std::size_t(dan)];
+    out << input << backButton;
+    return out;
+}
+
+void KenteiPage::openRecord() {
+    using Status = services::ProgressStore::Status;
+    store_ = std::make_unique<services::ProgressStore>(s_.storePath);
+    switch (store_->open()) {
+    case Status::Recovered:
+        storeMessage_ = QStringLiteral("きろくの　ファイルが　こわれていたので、あたらしく　はじめます。"
+                                       "（ふるい　ファイルは　%1　に　のこしました）")
+                            .arg(QFileInfo(store_->brokenPath()).fileName());
+        break;
+    case Status::Newer:
+        storeMessage_ = QStringLiteral("この　きろくは　あたらしい　かずっこ　の　ものです。"
+                                       "この　かずっこ　では　きろくしません。");
+        break;
+    case Status::CannotKeep:
+        storeMessage_ = QStringLiteral("きろくを　のこせない　ばしょです。"
+                                       "れんしゅうは　できますが、きろくは　のこりません。");
+        break;
+    case Status::Ready:
+    case Status::Closed:
+        storeMessage_.clear();
+        break;
+    }
+    rows_ = store_->answers();
+    refresh();
+}
+
+QString KenteiPage::statusText() const {
+    return status->text();
+}
+
+void KenteiPage::showStatus(const QString& text) {
+    status->setText(text);
+}
+
+void KenteiPage::setMode(Mode mode) {
+    mode_ = mode;
+    if (mode != Mode::Review)
+        modeButtons[std::size_t(mode)]->setChecked(true);
+}
+
+std::vector<Fact> KenteiPage::nigateFacts() const {
+    std::vector<Fact> out;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            if (drill::standingOf(rows_, {i, j}) == Standing::Nigate)
+                out.push_back({i, j});
+    return out;
+}
+
+void KenteiPage::refresh() {
+    const QList<drill::Stamp> stamps = drill::stamps(rows_);
+    for (int dan = 1; dan <= 9; ++dan)
+        danButtons[std::size_t(dan)]->setStamps(stamps.contains(drill::Stamp{dan, Mode::Agari}),
+                                                stamps.contains(drill::Stamp{dan, Mode::Sagari}),
+                                                stamps.contains(drill::Stamp{dan, Mode::Barabara}));
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            map->setStanding({i, j}, drill::standingOf(rows_, {i, j}));
+    const std::size_t nigate = nigateFacts().size();
+    nigateButton->setEnabled(nigate > 0);
+    nigateButton->setText(nigate > 0 ? QStringLiteral("にがて") : QStringLiteral("にがて　なし"));
+    nigateButton->setAccessibleName(nigateButton->text());
+    nigateButton->setAccessibleDescription(
+        QStringLiteral("にがて　%1こ").arg(std::min<std::size_t>(nigate, drill::ReviewSize)));
+    showStatus(storeMessage_);
+}
+
+void KenteiPage::startDan(int dan) {
+    start(drill::order(dan, mode_, *s_.random), mode_, dan);
+}
+
+void KenteiPage::startReview() {
+    std::vector<Fact> known;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            if (drill::standingOf(rows_, {i, j}) == Standing::Dekita)
+                known.push_back({i, j});
+    std::vector<Fact> facts = drill::reviewSequence(nigateFacts(), known, *s_.random);
+    if (facts.empty())
+        return;
+    start(std::move(facts), Mode::Review, 0);
+}
+
+void KenteiPage::start(std::vector<Fact> facts, Mode mode, int dan) {
+    round_ = std::make_unique<drill::Round>(std::move(facts), *s_.clock);
+    roundMode_ = mode;
+    roundDan_ = dan;
+    roundId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    roundStarted_ = 0;
+    roundTitle->setText(mode == Mode::Review
+                            ? QStringLiteral("にがて　れんしゅう")
+                            : QString(QChar(char16_t(0xFF10 + dan))) + QStringLiteral("のだん　") +
+                                  drill::modeName(mode));
+    backButton->hide();
+    views_->setCurrentWidget(rounding_);
+    input->setEnabled(true);
+    input->setFocus(Qt::OtherFocusReason);
+    askNext();
+}
+
+void KenteiPage::askNext() {
+    step_ = Step::Ask;
+    const Fact f = round_->current();
+    question->setText(questionText(f));
+    question->setAccessibleName(question->text());
+    input->clear();
+    feedback->clear();
+    feedback->setStyleSheet(QString());
+    hint->setText(QStringLiteral("%1もんめ　／　こたえを　いれて　Enter　　やめる：Esc")
+                      .arg(round_->asked() + 1));
+    round_->showQuestion();
+    if (roundStarted_ == 0)
+        roundStarted_ = s_.clock->nowMs();
+    announcer->announce(question->text());
+    s_.play(drill::questionVoiceFileName(f.i, f.j)); // last: a sound error leaves all set
+}
+
+void KenteiPage::submit() {
+    if (!round_ || step_ != Step::Ask)
+        return;
+    if (input->text().trimmed().isEmpty())
+        return;
+    const int value = facts::cellValue(input->text());
+    const drill::Answer a = round_->answer(value);
+    const drill::RecordedAnswer row{roundId_, roundStarted_, s_.clock->nowMs(), a.fact, roundMode_,
+                                    a.right, a.seconds};
+    rows_.append(row);
+    if (store_ && store_->canRecord() && !store_->record(row))
+        showStatus(QStringLiteral("きろくが　かけませんでした：") + store_->error());
+
+    step_ = Step::Feedback;
+    const Fact f = a.fact;
+    if (a.right) {
+        feedback->setText(QStringLiteral("○　せいかい！"));
+        feedback->setStyleSheet(QStringLiteral("color: #106010"));
+    } else {
+        feedback->setText(fullWidth(QStringLiteral("%1×%2=%3").arg(f.i).arg(f.j).arg(f.i * f.j))
+                              .replace(QChar(0xFF0A), u'×') +
+                          QStringLiteral("　") + facts::reading(f.i, f.j));
+        feedback->setStyleSheet(QStringLiteral("color: #B01010"));
+        hint->setText(QStringLiteral("この　もんだいは　あとで　もういちど　でます"));
+    }
+    announcer->announce(feedback->text());
+    voiceDone_->start();
+    if (!a.right)
+        s_.beep();
+    s_.play(facts::voiceFileName(f.i, f.j));
+}
+
+void KenteiPage::afterFeedback() {
+    voiceDone_->stop();
+    if (!round_ || step_ != Step::Feedback)
+        return;
+    if (round_->finished())
+        finish();
+    else
+        askNext();
+}
+
+void KenteiPage::finish() {
+    step_ = Step::Done;
+    const bool passed = round_->passed();
+    const qint64 ms = round_->elapsedMs();
+    input->setEnabled(false);
+    question->clear();
+    if (passed && roundMode_ != Mode::Review) {
+        // The answers are in memory even when the record cannot keep them.
+        const qint64 best = drill::bestTime(rows_, roundDan_, roundMode_);
+        feedback->setText(QStringLiteral("ごうかく！　はんこ　ゲット！"));
+        hint->setText(QStringLiteral("じかん　%1　　いちばん　はやい　%2").arg(seconds(ms), seconds(best)));
+    } else if (passed) {
+        feedback->setText(QStringLiteral("ぜんぶ　せいかい！"));
+        hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));
+    } else {
+        feedback->setText(QStringLiteral("さいごまで　できたね！　つぎは　まちがえずに　いこう"));
+        hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));
+    }
+    feedback->setStyleSheet(passed ? QStringLiteral("color: #D02020") : QString());
+    announcer->announce(feedback->text() + QStringLiteral("　") + hint->text());
+    backButton->show();
+    backButton->setFocus(Qt::OtherFocusReason);
+    refresh();
+    if (passed && s_.effectsOn())
+        s_.play(QStringLiteral("Fan1.wav"));
+}
+
+void KenteiPage::leaveRound() {
+    voiceDone_->stop();
+    round_.reset();
+    step_ = Step::Ask;
+    views_->setCurrentWidget(choosing_);
+    refresh();
+    if (roundDan_ >= 1 && roundDan_ <= 9)
+        danButtons[std::size_t(roundDan_)]->setFocus(Qt::OtherFocusReason);
+    else
+        nigateButton->setFocus(Qt::OtherFocusReason);
+}
+
+void KenteiPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    views_->setGeometry(rect());
+}
+
+bool KenteiPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == input && event->type() == QEvent::KeyPress && step_ == Step::Feedback) {
+        // A key goes on at once, without waiting for the voice; Enter only
+        // goes on, any other key also starts the next answer.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape)
+            return false;
+        afterFeedback();
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KenteiPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && views_->currentWidget() == rounding_) {
+        leaveRound();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace ui

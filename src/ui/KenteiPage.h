@@ -1,0 +1,120 @@
+#pragma once
+// けんてい: drill a 段 up (あがり), down (さがり) or shuffled (ばらばら),
+// hear each question, answer without the answer in view, earn a stamp per
+// mode, and review the facts the child gets wrong (にがて). Built and its
+// record opened only when the page is first shown.
+
+#include "drill/Drill.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace facts {
+class RandomSource;
+}
+namespace services {
+class ProgressStore;
+}
+
+namespace ui {
+
+class Announcer;
+class DanButton;
+class FactMap;
+
+// What the page touches, handed in so tests can stand in for each.
+struct KenteiServices {
+    std::function<void(const QString& fileName)> play; // may throw services::Error
+    std::function<bool()> isPlaying;
+    std::function<bool()> effectsOn;
+    std::function<void()> beep;
+    facts::RandomSource* random = nullptr;
+    const drill::Clock* clock = nullptr;
+    QString storePath;
+};
+
+class KenteiPage final : public QWidget {
+    Q_OBJECT
+public:
+    KenteiPage(KenteiServices services, QWidget* parent);
+    ~KenteiPage() override;
+
+    // The page's focusable controls in tab order, for the window's chain.
+    QList<QWidget*> tabOrder() const;
+
+    // Opens the record and shows what it holds; the window calls it once.
+    void openRecord();
+
+    drill::Mode mode() const { return mode_; }
+    void setMode(drill::Mode mode);
+    void startDan(int dan);
+    void startReview();
+    void leaveRound();
+
+    bool inRound() const { return round_ != nullptr; }
+    QString statusText() const;
+    const QList<drill::RecordedAnswer>& answers() const { return rows_; }
+    std::vector<drill::Fact> nigateFacts() const;
+
+    // Controls, named for tests and screen readers.
+    std::array<DanButton*, 10> danButtons{}; // [1..9]
+    std::array<QPushButton*, 3> modeButtons{};
+    QPushButton* nigateButton = nullptr;
+    FactMap* map = nullptr;
+    QLabel* status = nullptr;
+    QLabel* roundTitle = nullptr;
+    QLabel* question = nullptr;
+    QLineEdit* input = nullptr;
+    QLabel* feedback = nullptr;
+    QLabel* hint = nullptr;
+    QPushButton* backButton = nullptr;
+    Announcer* announcer = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Step { Ask, Feedback, Done };
+    void buildChoosing(QWidget* view);
+    void buildRound(QWidget* view);
+    void start(std::vector<drill::Fact> facts, drill::Mode mode, int dan);
+    void askNext();
+    void submit();
+    void afterFeedback();
+    void finish();
+    void refresh();
+    void showStatus(const QString& text);
+
+    KenteiServices s_;
+    std::unique_ptr<services::ProgressStore> store_;
+    QList<drill::RecordedAnswer> rows_; // this session's answers too, kept or not
+    QString storeMessage_;
+    drill::Mode mode_ = drill::Mode::Agari;
+
+    QStackedWidget* views_ = nullptr;
+    QWidget* choosing_ = nullptr;
+    QWidget* rounding_ = nullptr;
+    QTimer* voiceDone_ = nullptr;
+
+    std::unique_ptr<drill::Round> round_;
+    drill::Mode roundMode_ = drill::Mode::Agari;
+    int roundDan_ = 0;
+    QString roundId_;
+    qint64 roundStarted_ = 0;
+    Step step_ = Step::Ask;
+};
+
+} // namespace ui
