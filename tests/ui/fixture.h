@@ -5,6 +5,7 @@
 #include "sequence.h"
 #include "wavfile.h"
 
+#include "drill/Drill.h"
 #include "facts/Facts.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
@@ -49,9 +50,12 @@ public:
         const QByteArray tone = sineWav(0.2);
         writeFile(path(QStringLiteral("Chorus1.wav")), tone);
         writeFile(path(QStringLiteral("Fan1.wav")), tone);
-        for (int i = 1; i <= 9; ++i)
-            for (int j = 1; j <= 9; ++j)
+        for (int i = 1; i <= 9; ++i) {
+            for (int j = 1; j <= 9; ++j) {
                 writeFile(path(facts::voiceFileName(i, j)), tone);
+                writeFile(path(drill::questionVoiceFileName(i, j)), tone);
+            }
+        }
         QDir::setCurrent(dir_.path());
         previousDialogs_ = ui::setDialogs(&dialogs);
     }

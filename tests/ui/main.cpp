@@ -6,6 +6,7 @@ int runMainWindowTests(int argc, char** argv);
 int runQuizPageTests(int argc, char** argv);
 int runAboutBoxTests(int argc, char** argv);
 int runKeyboardTests(int argc, char** argv);
+int runKenteiTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     failures += runQuizPageTests(argc, argv);
     failures += runAboutBoxTests(argc, argv);
     failures += runKeyboardTests(argc, argv);
+    failures += runKenteiTests(argc, argv);
     return failures;
 }

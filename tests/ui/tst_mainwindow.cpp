@@ -438,10 +438,14 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram() {
         else
             form.close(); // what the window system's close box asks
     });
-    QTimer::singleShot(5000, qApp, [&gaveUp] {
+    // Never hang; the guard dies with the test, so it cannot fire in a later one.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [&gaveUp] {
         gaveUp = true;
         qApp->quit();
     });
+    guard.start(5000);
     QCOMPARE(qApp->exec(), 0);
     QVERIFY(!gaveUp);
     QCOMPARE(destroyed, 162);
@@ -483,10 +487,13 @@ void MainWindowTest::quitSignalsEndTheProgram() {
             boxReturned = true;
         }
     });
-    QTimer::singleShot(5000, qApp, [&gaveUp] {
+    QTimer guard; // never hang, and never fire in a later test
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [&gaveUp] {
         gaveUp = true;
         qApp->quit();
     });
+    guard.start(5000);
     QCOMPARE(qApp->exec(), 0);
     QVERIFY(!gaveUp);
     QVERIFY(!form.isVisible());
@@ -562,10 +569,13 @@ void MainWindowTest::realDialogs() {
         QCOMPARE(QApplication::focusWidget(), box->buttons().first()); // OK has the focus
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
-    QTimer::singleShot(5000, qApp, [] { // never hang: close whatever is left
+    QTimer guard; // never hang: close whatever is left, within this test only
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
             box->done(0);
     });
+    guard.start(5000);
     QElapsedTimer timer;
     timer.start();
     if (error)
