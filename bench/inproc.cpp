@@ -3,6 +3,7 @@
 // Run from the program folder (for the sounds) with SDL_AUDIODRIVER=dummy.
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
+#include "quietdialogs.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
@@ -52,15 +53,6 @@ long residentKiB() {
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
 }
-
-class QuietDialogs final : public ui::Dialogs {
-public:
-    void errorBox(const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-    void messageBox(const QString&) override {}
-    void beep() override {}
-};
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());

@@ -4,6 +4,7 @@
 // its output device in the background from then on); LATER clicks follow.
 // Needs PULSE_SERVER and the sink's monitor source; run from the program folder.
 //   bench_pulsevoice MONITOR_SOURCE WAIT_MS LATER
+#include "quietdialogs.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/Unit1.h"
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-class QuietDialogs final : public ui::Dialogs {
-public:
-    void errorBox(const QString& text) override {
-        std::fprintf(stderr, "error: %s\n", qPrintable(text));
-    }
-    void messageBox(const QString&) override {}
-    void beep() override {}
-};
 
 // Reads the monitor as it comes and tells when sound starts or stops.
 class Monitor {

@@ -21,9 +21,9 @@ namespace drill {
 using facts::Fact;
 
 enum class Mode { Agari, Sagari, Barabara, Review };
-QString modeKey(Mode mode);   // "agari", "sagari", "barabara", "review": what the record stores
+QString modeKey(Mode mode); // "agari", "sagari", "barabara", "review": what the record stores
 std::optional<Mode> modeFromKey(const QString& key);
-QString modeName(Mode mode);  // "あがり", "さがり", "ばらばら", "にがて"
+QString modeName(Mode mode); // "あがり", "さがり", "ばらばら", "にがて"
 
 class Clock {
 public:
@@ -54,14 +54,14 @@ public:
 
     bool finished() const { return next_ >= queue_.size(); }
     Fact current() const { return queue_.at(next_); }
-    int asked() const { return int(next_); }           // questions answered so far
-    int total() const { return int(queue_.size()); }   // grows with every wrong answer
+    int asked() const { return int(next_); }         // questions answered so far
+    int total() const { return int(queue_.size()); } // grows with every wrong answer
     // Starts the clock of the current question (when it is shown).
     void showQuestion();
     // The child's answer to the current question; moves on to the next one.
     Answer answer(int value);
 
-    bool passed() const;   // finished, every fact right at the first try
+    bool passed() const;      // finished, every fact right at the first try
     qint64 elapsedMs() const; // from the first question shown to the last answer
 
 private:
@@ -92,7 +92,7 @@ std::vector<Fact> reviewSequence(const std::vector<Fact>& nigate, const std::vec
 // One answer as the record keeps it; stamps, best times and standings are
 // all derived from these rows.
 struct RecordedAnswer {
-    QString round;          // which round it belongs to
+    QString round;           // which round it belongs to
     qint64 roundStarted = 0; // ms since the epoch, the round's first question
     qint64 at = 0;           // ms since the epoch, when it was given
     Fact fact;

@@ -38,7 +38,8 @@ QString ProgressStore::defaultPath() {
 
 ProgressStore::ProgressStore(QString path)
     : path_(std::move(path))
-    , connection_(QStringLiteral("progress-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+    , connection_(QStringLiteral("progress-") +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
 
 ProgressStore::~ProgressStore() {
     closeConnection();

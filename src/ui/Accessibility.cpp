@@ -38,8 +38,8 @@ public:
 class ToolButtonAccessible final : public QAccessibleWidget {
 public:
     explicit ToolButtonAccessible(QToolButton* button)
-        : QAccessibleWidget(button, button->isCheckable() ? QAccessible::CheckBox
-                                                          : QAccessible::Button) {}
+        : QAccessibleWidget(button,
+                            button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button) {}
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -112,9 +112,8 @@ public:
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface*>(this)
-                   : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {

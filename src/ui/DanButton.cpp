@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include <cmath>
+#include <numbers>
 
 namespace ui {
 
@@ -64,8 +65,8 @@ void DanButton::paintEvent(QPaintEvent*) {
 
     const QRect r = rect().adjusted(4, 3, -4, -3);
     p.setFont(font());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::ButtonText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(QRect(r.left(), r.top(), r.width(), r.height() / 2 + 4), Qt::AlignCenter, text());
 
     // Three stamps in a row under the name: filled red when earned.
@@ -95,7 +96,7 @@ void DanButton::paintEvent(QPaintEvent*) {
         const QPointF centre(r.right() - 16, r.top() + 16);
         QPainterPath flower;
         for (int k = 0; k <= 360; k += 5) {
-            const double a = k * M_PI / 180.0;
+            const double a = k * std::numbers::pi / 180.0;
             const double radius = 11 + 2.5 * std::sin(6 * a);
             const QPointF pt(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a));
             k == 0 ? flower.moveTo(pt) : flower.lineTo(pt);

@@ -18,8 +18,7 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
-    void showEvent(QShowEvent* event) override
-    {
+    void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         if (QScreen* s = screen()) {
             QRect frame = frameGeometry();
@@ -29,8 +28,7 @@ protected:
     }
 };
 
-void showBox(QMessageBox::Icon icon, const QString& text)
-{
+void showBox(QMessageBox::Icon icon, const QString& text) {
     CentredBox box(icon, AppTitle, text, QMessageBox::NoButton);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

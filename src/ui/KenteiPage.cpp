@@ -28,7 +28,8 @@ namespace {
 QString fullWidth(const QString& ascii) {
     QString out;
     for (QChar c : ascii)
-        out += c.unicode() >= 0x21 && c.unicode() <= 0x7E ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
+        out +=
+            c.unicode() >= 0x21 && c.unicode() <= 0x7E ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
     return out;
 }
 
@@ -99,8 +100,8 @@ void KenteiPage::buildChoosing(QWidget* view) {
     }
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { setMode(Mode(id)); });
 
-    nigateButton = bigButton(view, QStringLiteral("Nigate"), QStringLiteral("にがて"),
-                             QRect(320, 6, 118, 34));
+    nigateButton =
+        bigButton(view, QStringLiteral("Nigate"), QStringLiteral("にがて"), QRect(320, 6, 118, 34));
     nigateButton->setToolTip(QStringLiteral("まちがえた　九九を　れんしゅう"));
     connect(nigateButton, &QPushButton::clicked, this, &KenteiPage::startReview);
 
@@ -163,8 +164,8 @@ void KenteiPage::buildRound(QWidget* view) {
     hint->setWordWrap(true);
     hint->setFont(japaneseFont(Face::PGothic, 15));
 
-    backButton = bigButton(view, QStringLiteral("Back"), QStringLiteral("もどる"),
-                           QRect(272, 252, 120, 34));
+    backButton =
+        bigButton(view, QStringLiteral("Back"), QStringLiteral("もどる"), QRect(272, 252, 120, 34));
     connect(backButton, &QPushButton::clicked, this, &KenteiPage::leaveRound);
 }
 
@@ -184,9 +185,10 @@ void KenteiPage::openRecord() {
     store_ = std::make_unique<services::ProgressStore>(s_.storePath);
     switch (store_->open()) {
     case Status::Recovered:
-        storeMessage_ = QStringLiteral("きろくの　ファイルが　こわれていたので、あたらしく　はじめます。"
-                                       "（ふるい　ファイルは　%1　に　のこしました）")
-                            .arg(QFileInfo(store_->brokenPath()).fileName());
+        storeMessage_ =
+            QStringLiteral("きろくの　ファイルが　こわれていたので、あたらしく　はじめます。"
+                           "（ふるい　ファイルは　%1　に　のこしました）")
+                .arg(QFileInfo(store_->brokenPath()).fileName());
         break;
     case Status::Newer:
         storeMessage_ = QStringLiteral("この　きろくは　あたらしい　かずっこ　の　ものです。"
@@ -275,6 +277,7 @@ void KenteiPage::start(std::vector<Fact> facts, Mode mode, int dan) {
     backButton->hide();
     views_->setCurrentWidget(rounding_);
     input->setEnabled(true);
+    input->show();
     input->setFocus(Qt::OtherFocusReason);
     askNext();
 }
@@ -303,8 +306,8 @@ void KenteiPage::submit() {
         return;
     const int value = facts::cellValue(input->text());
     const drill::Answer a = round_->answer(value);
-    const drill::RecordedAnswer row{roundId_, roundStarted_, s_.clock->nowMs(), a.fact, roundMode_,
-                                    a.right, a.seconds};
+    const drill::RecordedAnswer row{roundId_,   roundStarted_, s_.clock->nowMs(), a.fact,
+                                    roundMode_, a.right,       a.seconds};
     rows_.append(row);
     if (store_ && store_->canRecord() && !store_->record(row))
         showStatus(QStringLiteral("きろくが　かけませんでした：") + store_->error());
@@ -343,12 +346,15 @@ void KenteiPage::finish() {
     const bool passed = round_->passed();
     const qint64 ms = round_->elapsedMs();
     input->setEnabled(false);
+    input->clear();
+    input->hide();
     question->clear();
     if (passed && roundMode_ != Mode::Review) {
         // The answers are in memory even when the record cannot keep them.
         const qint64 best = drill::bestTime(rows_, roundDan_, roundMode_);
         feedback->setText(QStringLiteral("ごうかく！　はんこ　ゲット！"));
-        hint->setText(QStringLiteral("じかん　%1　　いちばん　はやい　%2").arg(seconds(ms), seconds(best)));
+        hint->setText(
+            QStringLiteral("じかん　%1　　いちばん　はやい　%2").arg(seconds(ms), seconds(best)));
     } else if (passed) {
         feedback->setText(QStringLiteral("ぜんぶ　せいかい！"));
         hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));

@@ -95,7 +95,8 @@ public:
         edit->setAccessibleName(accessibleCellName(index));
         grid_->editor_ = edit;
         QMetaObject::invokeMethod(
-            grid, [grid, target] {
+            grid,
+            [grid, target] {
                 if (target.isValid())
                     announceCellFocus(grid, target.row(), target.column());
             },

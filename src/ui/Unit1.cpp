@@ -3,15 +3,15 @@
 #include "AboutU.h"
 #include "Announcer.h"
 #include "DanListener.h"
-#include "KenteiPage.h"
-#include "drill/Drill.h"
-#include "services/ProgressStore.h"
 #include "Dialogs.h"
 #include "FactKeyboard.h"
+#include "KenteiPage.h"
 #include "Looks.h"
+#include "drill/Drill.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
 #include "services/OptionFile.h"
+#include "services/ProgressStore.h"
 #include "services/WebLink.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace ui {
 
@@ -309,8 +309,8 @@ void TForm1::buildKeyboardAccess() {
     const auto toolKey = [](QToolButton* button, const QString& name, const QKeySequence& key) {
         button->setAccessibleName(name);
         button->setShortcut(key);
-        button->setToolTip(name + QStringLiteral(" (") +
-                           key.toString(QKeySequence::NativeText) + u')');
+        button->setToolTip(name + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                           u')');
     };
     // The desktop's own keys where it has them; some platforms name none.
     const auto standard = [](QKeySequence::StandardKey key, const QKeySequence& usual) {
@@ -340,10 +340,11 @@ void TForm1::buildKeyboardAccess() {
     }
     for (int i = 1; i <= 9; ++i)
         labels[i][0] = DanHeaders[std::size_t(i)]; // Up from row 1 reaches them
-    tableKeys = new FactKeyboard(labels, PageControl1->tabBar(),
-                                 [](QWidget* w) { static_cast<ClickLabel*>(w)->click(); }, this);
-    practiceKeys = new FactKeyboard(buttons, Edit1,
-                                    [](QWidget* w) { static_cast<QPushButton*>(w)->click(); }, this);
+    tableKeys = new FactKeyboard(
+        labels, PageControl1->tabBar(), [](QWidget* w) { static_cast<ClickLabel*>(w)->click(); },
+        this);
+    practiceKeys = new FactKeyboard(
+        buttons, Edit1, [](QWidget* w) { static_cast<QPushButton*>(w)->click(); }, this);
     Label10->setBuddy(Edit1); // the answer box is named after its label
 
     // Listening to a 段: a click on its column header, or Space on it.
@@ -483,8 +484,7 @@ void TForm1::Btn00Click(QObject* sender) {
 
 void TForm1::BtnKotaeClick() {
     const bool solved = facts::checkAnswers(*StringGrid1);
-    LabelResult->announce(solved ? AllRight
-                                 : NotYet.arg(facts::unsolvedCount(*StringGrid1)));
+    LabelResult->announce(solved ? AllRight : NotYet.arg(facts::unsolvedCount(*StringGrid1)));
     if (!solved) {
         dialogs().beep();
         return;

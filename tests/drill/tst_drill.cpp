@@ -56,16 +56,16 @@ void DrillTest::orders_data() {
     QTest::addColumn<std::vector<int>>("draws");
     QTest::addColumn<QList<int>>("expected");
     QTest::newRow("あがり") << 7 << int(Mode::Agari) << std::vector<int>{0}
-                          << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+                            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
     QTest::newRow("さがり") << 3 << int(Mode::Sagari) << std::vector<int>{0}
-                          << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1};
+                            << QList<int>{9, 8, 7, 6, 5, 4, 3, 2, 1};
     // Fisher–Yates from the back: every draw 0 swaps each place with the first.
-    QTest::newRow("ばらばら, all draws 0") << 2 << int(Mode::Barabara) << std::vector<int>{0}
-                                        << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 1};
+    QTest::newRow("ばらばら, all draws 0")
+        << 2 << int(Mode::Barabara) << std::vector<int>{0} << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 1};
     // A draw past the last whole multiple (99 for a choice of 9) is drawn again.
-    QTest::newRow("ばらばら, draws kept in range") << 2 << int(Mode::Barabara)
-                                               << std::vector<int>{99, 8, 7, 6, 5, 4, 3, 2, 1}
-                                               << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("ばらばら, draws kept in range")
+        << 2 << int(Mode::Barabara) << std::vector<int>{99, 8, 7, 6, 5, 4, 3, 2, 1}
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
 }
 
 void DrillTest::orders() {
@@ -185,12 +185,12 @@ void DrillTest::reviewSequences_data() {
         << std::vector<Fact>{{7, 8}} << std::vector<Fact>{{2, 2}, {3, 3}}
         << u"7×8 3×3 7×8 3×3 2×2"_s;
     QTest::newRow("at most four にがて")
-        << std::vector<Fact>{{7, 8}, {6, 7}, {8, 6}, {9, 7}, {4, 8}}
-        << std::vector<Fact>{{1, 1}}
+        << std::vector<Fact>{{7, 8}, {6, 7}, {8, 6}, {9, 7}, {4, 8}} << std::vector<Fact>{{1, 1}}
         << u"7×8 1×1 7×8 1×1 1×1 6×7 1×1 6×7 1×1 1×1 8×6 1×1 8×6 1×1 1×1 9×7 1×1 9×7 1×1 1×1"_s;
-    QTest::newRow("nothing known yet") << std::vector<Fact>{{7, 8}, {6, 7}}
-                                       << std::vector<Fact>{} << u"7×8 7×8 6×7 6×7"_s;
-    QTest::newRow("nothing にがて") << std::vector<Fact>{} << std::vector<Fact>{{1, 1}} << QString();
+    QTest::newRow("nothing known yet")
+        << std::vector<Fact>{{7, 8}, {6, 7}} << std::vector<Fact>{} << u"7×8 7×8 6×7 6×7"_s;
+    QTest::newRow("nothing にがて")
+        << std::vector<Fact>{} << std::vector<Fact>{{1, 1}} << QString();
 }
 
 void DrillTest::reviewSequences() {
@@ -207,12 +207,12 @@ void DrillTest::derivedFromTheRecord() {
                                QList<int> wrongAt, int count, qint64 step) {
         for (int k = 0; k < count; ++k) {
             const int j = k % 9 + 1;
-            rows.append({id, start, start + (k + 1) * step, Fact{dan, j}, mode,
-                         !wrongAt.contains(k), 1.0});
+            rows.append(
+                {id, start, start + (k + 1) * step, Fact{dan, j}, mode, !wrongAt.contains(k), 1.0});
         }
     };
-    round(u"a"_s, 0, 7, Mode::Agari, {}, 9, 1000);        // passed in 9 s
-    round(u"b"_s, 100'000, 7, Mode::Agari, {}, 9, 800);  // passed in 7.2 s
+    round(u"a"_s, 0, 7, Mode::Agari, {}, 9, 1000);         // passed in 9 s
+    round(u"b"_s, 100'000, 7, Mode::Agari, {}, 9, 800);    // passed in 7.2 s
     round(u"c"_s, 200'000, 7, Mode::Sagari, {3}, 10, 500); // a wrong answer: no stamp
     round(u"d"_s, 300'000, 3, Mode::Barabara, {}, 5, 500); // left half-way: no stamp
     round(u"e"_s, 400'000, 3, Mode::Review, {}, 9, 500);   // a review earns nothing

@@ -27,7 +27,8 @@ for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 
 cd "$work/app"
-env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
+mkdir -p "$work/data"
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk XDG_DATA_HOME="$work/data" \
     SDL_DISKAUDIOFILE="$work/audio.raw" ./kazukko >"$work/app.log" 2>&1 &
 app_pid=$!
 
@@ -53,11 +54,56 @@ sleep 1
 nonzero=$(tr -d '\000' <"$work/audio.raw" | wc -c)
 ((nonzero > 0)) || fail "only silence reached the audio output"
 
+# A click on the column header ３ plays the 段's nine voices, one after the
+# other: the sound lasts as long as the nine files together.
+from=$(stat -c %s "$work/audio.raw")
+click 233 125
+expected=$(for j in 1 2 3 4 5 6 7 8 9; do soxi -D "#3_$j.wav"; done | awk '{ s += $1 } END { print s }')
+sleep "$(awk -v s="$expected" 'BEGIN { print s + 2 }')"
+sounding=$(/usr/bin/python3 - "$work/audio.raw" "$from" <<'PY'
+import array, sys
+data = open(sys.argv[1], "rb").read()[int(sys.argv[2]) // 4 * 4:]
+samples = array.array("h", data)[::2]  # left channel of 16-bit stereo, 44.1 kHz
+loud = [k for k, v in enumerate(samples) if abs(v) > 300]
+print(0 if not loud else (loud[-1] - loud[0]) / 44100)
+PY
+)
+awk -v got="$sounding" -v want="$expected" 'BEGIN { exit !(got >= 0.9 * want) }' ||
+    fail "the 段 sounded for ${sounding} s, the nine voices last ${expected} s"
+import -window root "$shots/page1-listening.png"
+
 click 95 65    # れんしゅう
 click 485 314  # the button 7×8
 import -window root "$shots/page2-practice.png"
 click 165 65   # もんだい
 import -window root "$shots/page3-quiz.png"
+
+# けんてい: the 1のだん あがり, typed answer by answer, earns its stamp.
+red_in_dan1() { # share of stamp-red pixels on the 1のだん button
+    convert "$1" -crop 134x68+9+121 +repage -fuzz 12% -fill black +opaque '#D02020' \
+        -fill white -opaque '#D02020' -format '%[fx:mean]' info:
+}
+click 235 65   # けんてい
+sleep 0.5
+import -window root "$shots/page4-kentei-before.png"
+before=$(red_in_dan1 "$shots/page4-kentei-before.png")
+click 76 155   # 1のだん
+for n in 1 2 3 4 5 6 7 8 9; do
+    xdotool type --delay 80 "$n"
+    xdotool key Return
+    sleep 0.3
+done
+sleep 1
+import -window root "$shots/page4-kentei-passed.png"
+xdotool key Return # もどる
+sleep 0.5
+import -window root "$shots/page4-kentei.png"
+after=$(red_in_dan1 "$shots/page4-kentei.png")
+awk -v b="$before" -v a="$after" 'BEGIN { exit !(b < 0.005 && a > 0.03) }' ||
+    fail "no stamp on 1のだん after a passed round (red share $before → $after)"
+rows=$(/usr/bin/python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("select count(*) from answers where right = 1").fetchone()[0])' \
+    "$work/data/kazukko/progress.sqlite")
+((rows == 9)) || fail "the record holds $rows right answers, not 9"
 
 # The About box opens over the window; Enter closes it.
 click 295 26

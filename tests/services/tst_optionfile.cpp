@@ -92,8 +92,8 @@ void OptionFileTest::location() {
 
 void OptionFileTest::configFolderIsMadeOnWrite() {
     QTemporaryDir home;
-    const QString ini = optionFileLocation(home.filePath(u"no-such-folder/kazukko"_s),
-                                           home.filePath(u"config"_s));
+    const QString ini =
+        optionFileLocation(home.filePath(u"no-such-folder/kazukko"_s), home.filePath(u"config"_s));
     QCOMPARE(ini, home.filePath(u"config/kazukko/kazukko.ini"_s));
     QVERIFY(!readEffect(ini));
     writeEffect(ini, true, MissingFolder::Make);
@@ -116,7 +116,8 @@ void OptionFileTest::userConfigHomeFollowsXdg_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("set") << QByteArray("/tmp/cfg") << u"/tmp/cfg"_s;
     QTest::newRow("unset") << QByteArray() << QDir::home().filePath(u".config"_s);
-    QTest::newRow("relative is ignored") << QByteArray("cfg") << QDir::home().filePath(u".config"_s);
+    QTest::newRow("relative is ignored")
+        << QByteArray("cfg") << QDir::home().filePath(u".config"_s);
 }
 
 void OptionFileTest::userConfigHomeFollowsXdg() {

@@ -127,8 +127,8 @@ void SoundPlayerTest::deviceThatCannotOpenRaises_data() {
     QTest::addColumn<QByteArray>("driver");
     QTest::addColumn<QByteArray>("server");
     QTest::newRow("no such driver") << QByteArray("no-such-driver") << QByteArray();
-    QTest::newRow("no sound server") << QByteArray("pulseaudio")
-                                     << QByteArray("unix:/nonexistent/kazukko-test-socket");
+    QTest::newRow("no sound server")
+        << QByteArray("pulseaudio") << QByteArray("unix:/nonexistent/kazukko-test-socket");
 }
 
 void SoundPlayerTest::deviceThatCannotOpenRaises() {

@@ -78,7 +78,8 @@ void SoundFilesTest::soundFile_data() {
             QTest::addRow("%d×%d", i, j) << facts::voiceFileName(i, j) << 0.5 << 4.0;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            QTest::addRow("question %d×%d", i, j) << drill::questionVoiceFileName(i, j) << 0.3 << 2.5;
+            QTest::addRow("question %d×%d", i, j)
+                << drill::questionVoiceFileName(i, j) << 0.3 << 2.5;
     QTest::newRow("opening chord") << u"Chorus1.wav"_s << 1.5 << 3.0;
     QTest::newRow("fanfare") << u"Fan1.wav"_s << 2.0 << 3.5;
 }

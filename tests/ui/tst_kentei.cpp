@@ -10,13 +10,13 @@
 #include "ui/KenteiPage.h"
 
 #include <QInputMethodEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -203,7 +203,7 @@ void KenteiTest::keyGoesOnWithoutWaiting() {
     page.input->setFocus();
     QTest::keyClick(page.input, Qt::Key_4, Qt::NoModifier, 100);
     QCOMPARE(stand.played.last(), u"Q2_2.wav"_s); // on at once
-    QCOMPARE(page.input->text(), u"4"_s);        // and the key is the next answer
+    QCOMPARE(page.input->text(), u"4"_s);         // and the key is the next answer
     QTest::keyClick(page.input, Qt::Key_Return);
     QCOMPARE(stand.played.last(), u"#2_2.wav"_s);
 }
@@ -228,7 +228,7 @@ void KenteiTest::reviewMixesNigateAmongKnown() {
     page.startDan(6);
     for (int n = 0; n < 10; ++n) {
         const int j = stand.played.last().mid(3, 1).toInt();
-        stand.clock.now += (n == 7 ? 6500 : 1000); // 6×8: right, but slow
+        stand.clock.now += (n == 7 ? 6500 : 1000);               // 6×8: right, but slow
         answer(page, n == 6 ? u"41"_s : QString::number(6 * j)); // 6×7 wrong
         stand.playing = false;
         QTest::qWait(60);
@@ -337,9 +337,9 @@ void KenteiTest::listeningToADan() {
     QVERIFY(form.danListener->listening());
     QTRY_VERIFY_WITH_TIMEOUT(!form.danListener->listening(), 10000);
     watch.stop();
-    QCOMPARE(heard, (QStringList{u"#3_1.wav"_s, u"#3_2.wav"_s, u"#3_3.wav"_s, u"#3_4.wav"_s,
-                                 u"#3_5.wav"_s, u"#3_6.wav"_s, u"#3_7.wav"_s, u"#3_8.wav"_s,
-                                 u"#3_9.wav"_s}));
+    QCOMPARE(heard,
+             (QStringList{u"#3_1.wav"_s, u"#3_2.wav"_s, u"#3_3.wav"_s, u"#3_4.wav"_s, u"#3_5.wav"_s,
+                          u"#3_6.wav"_s, u"#3_7.wav"_s, u"#3_8.wav"_s, u"#3_9.wav"_s}));
     for (int j = 1; j <= 9; ++j) // every colour back
         QCOMPARE(form.Lbl[3][j]->palette().color(QPalette::Window), QColor(0xCC66CC));
 
@@ -351,7 +351,8 @@ void KenteiTest::listeningToADan() {
     QTest::mouseClick(form.DanHeaders[8], Qt::LeftButton);
     QTest::mouseClick(form.Lbl[1][1], Qt::LeftButton);
     QVERIFY(!form.danListener->listening());
-    QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#1_1.wav"_s); // the click still plays
+    QCOMPARE(QFileInfo(form.player().openFile()).fileName(),
+             u"#1_1.wav"_s); // the click still plays
     QCOMPARE(form.Lbl[8][1]->palette().color(QPalette::Window), QColor(0xCC6666));
 }
 

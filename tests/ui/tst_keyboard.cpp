@@ -65,21 +65,22 @@ void KeyboardTest::factMoves_data() {
     QTest::addColumn<QPoint>("fact"); // (i, j) after the keys
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("start") << QList<int>{} << QPoint(1, 1);
-    QTest::newRow("to 7×8") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
-                                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
-                                          Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
+    QTest::newRow("to 7×8") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                                          Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,
+                                          Qt::Key_Down,  Qt::Key_Down,  Qt::Key_Down,
                                           Qt::Key_Down}
                             << QPoint(7, 8);
     QTest::newRow("stops at the edges")
-        << QList<int>{Qt::Key_Left, Qt::Key_End | ctrl, Qt::Key_Right, Qt::Key_Down} << QPoint(9, 9);
+        << QList<int>{Qt::Key_Left, Qt::Key_End | ctrl, Qt::Key_Right, Qt::Key_Down}
+        << QPoint(9, 9);
     QTest::newRow("End: last column of the row")
         << QList<int>{Qt::Key_Down, Qt::Key_End} << QPoint(9, 2);
     QTest::newRow("Home: first column of the row")
         << QList<int>{Qt::Key_End, Qt::Key_Down, Qt::Key_Down, Qt::Key_Home} << QPoint(1, 3);
-    QTest::newRow("Ctrl+End, Ctrl+Home")
-        << QList<int>{Qt::Key_End | ctrl} << QPoint(9, 9);
-    QTest::newRow("Ctrl+Home back") << QList<int>{Qt::Key_End | ctrl, Qt::Key_Home | ctrl}
-                                    << QPoint(1, 1);
+    QTest::newRow("Ctrl+End, Ctrl+Home") << QList<int>{Qt::Key_End | ctrl} << QPoint(9, 9);
+    QTest::newRow("Ctrl+Home back")
+        << QList<int>{Qt::Key_End | ctrl, Qt::Key_Home | ctrl} << QPoint(1, 1);
     QTest::newRow("Page Down, Page Up")
         << QList<int>{Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Up} << QPoint(2, 8);
     QTest::newRow("Tab leaves, Shift+Tab comes back to the same fact")
@@ -136,7 +137,8 @@ void KeyboardTest::tablePageSpeaksByKey() {
     QVERIFY(QFile::remove(folder.path(u"#7_8.wav"_s)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(folder.dialogs.texts(Shown::Error).size(), 1);
-    QVERIFY(folder.dialogs.texts(Shown::Error)[0].startsWith(u"サウンドファイル「#7_8.wav」を開けません: "_s));
+    QVERIFY(folder.dialogs.texts(Shown::Error)[0].startsWith(
+        u"サウンドファイル「#7_8.wav」を開けません: "_s));
 }
 
 void KeyboardTest::practicePageWritesAndAnnounces() {

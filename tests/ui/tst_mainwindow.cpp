@@ -35,6 +35,22 @@ QString errorPrefix(const QString& name) {
     return u"サウンドファイル「%1」を開けません: "_s.arg(name);
 }
 
+// Runs the application's own event loop until the program ends, as it does
+// when the main window closes; false when it had to be stopped after 5 s.
+// The guard dies with the caller, so it can never fire in a later test.
+bool runUntilTheProgramEnds(int& exitCode) {
+    bool gaveUp = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [&gaveUp] {
+        gaveUp = true;
+        qApp->quit();
+    });
+    guard.start(5000);
+    exitCode = qApp->exec();
+    return !gaveUp;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -431,23 +447,15 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram() {
         }
     }
     // Close from inside the running event loop, which must then end by itself.
-    bool gaveUp = false;
     QTimer::singleShot(0, &form, [&] {
         if (exitButton)
             QTest::mouseClick(form.ToolBtnExit, Qt::LeftButton);
         else
             form.close(); // what the window system's close box asks
     });
-    // Never hang; the guard dies with the test, so it cannot fire in a later one.
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [&gaveUp] {
-        gaveUp = true;
-        qApp->quit();
-    });
-    guard.start(5000);
-    QCOMPARE(qApp->exec(), 0);
-    QVERIFY(!gaveUp);
+    int exitCode = -1;
+    QVERIFY(runUntilTheProgramEnds(exitCode));
+    QCOMPARE(exitCode, 0);
     QCOMPARE(destroyed, 162);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.Lbl[9][9], nullptr);
@@ -457,8 +465,8 @@ void MainWindowTest::exitAndCloseBoxEndTheProgram() {
 void MainWindowTest::quitSignalsEndTheProgram_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::addColumn<QString>("inFront"); // what is open when the signal comes
-    for (const auto& [number, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"},
-                                       std::pair{SIGHUP, "SIGHUP"}})
+    for (const auto& [number, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}})
         QTest::addRow("%s", name) << number << QString();
     QTest::newRow("SIGTERM, About box open") << SIGTERM << u"about"_s;
     QTest::newRow("SIGHUP, message box open") << SIGHUP << u"message"_s;
@@ -473,7 +481,6 @@ void MainWindowTest::quitSignalsEndTheProgram() {
     form.setAboutBox(&about);
     ui::Application::closeOnQuitSignals(&form);
 
-    bool gaveUp = false;
     bool boxReturned = false;
     QTimer::singleShot(0, &form, [&] {
         QTimer::singleShot(100, qApp, [signalNumber] { std::raise(signalNumber); });
@@ -487,15 +494,9 @@ void MainWindowTest::quitSignalsEndTheProgram() {
             boxReturned = true;
         }
     });
-    QTimer guard; // never hang, and never fire in a later test
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, qApp, [&gaveUp] {
-        gaveUp = true;
-        qApp->quit();
-    });
-    guard.start(5000);
-    QCOMPARE(qApp->exec(), 0);
-    QVERIFY(!gaveUp);
+    int exitCode = -1;
+    QVERIFY(runUntilTheProgramEnds(exitCode));
+    QCOMPARE(exitCode, 0);
     QVERIFY(!form.isVisible());
     QCOMPARE(form.Lbl[1][1], nullptr); // the close handler ran
     QCOMPARE(boxReturned, !inFront.isEmpty());

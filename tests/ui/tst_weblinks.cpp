@@ -5,8 +5,8 @@
 #include "ui/Application.h"
 
 #include <QPushButton>
-#include <QUrl>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -45,8 +45,7 @@ void WebLinksTest::withBrowser() {
     QVERIFY(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     QVERIFY(writeFile(xdg_.filePath(u"data/applications/fake-browser.desktop"_s),
                       "[Desktop Entry]\nType=Application\nName=Fake browser\nExec=" +
-                          browser.toUtf8() +
-                          " %u\nMimeType=x-scheme-handler/https;text/html;\n"));
+                          browser.toUtf8() + " %u\nMimeType=x-scheme-handler/https;text/html;\n"));
     QVERIFY(writeFile(xdg_.filePath(u"config/mimeapps.list"_s),
                       "[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\n"
                       "text/html=fake-browser.desktop\n"));
@@ -100,17 +99,18 @@ void WebLinksTest::helpMissing() {
     QCOMPARE(ui::helpPage(prefix.filePath(u"lib/kazukko"_s)), QString());
     QVERIFY(QDir().mkpath(prefix.filePath(u"share/doc/kazukko/help"_s)));
     QVERIFY(writeFile(prefix.filePath(u"share/doc/kazukko/help/index.html"_s), "<html></html>"));
-    QCOMPARE(ui::helpPage(prefix.filePath(u"lib/kazukko"_s)),
-             QUrl::fromLocalFile(QFileInfo(prefix.filePath(u"share/doc/kazukko/help/index.html"_s))
-                                     .canonicalFilePath())
-                 .toString());
+    QCOMPARE(
+        ui::helpPage(prefix.filePath(u"lib/kazukko"_s)),
+        QUrl::fromLocalFile(
+            QFileInfo(prefix.filePath(u"share/doc/kazukko/help/index.html"_s)).canonicalFilePath())
+            .toString());
 
     // No help anywhere: the same honest error as a missing browser.
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
     QTest::keyClick(&form, Qt::Key_F1);
     QTRY_COMPARE(folder.dialogs.texts(Shown::Message),
-             QStringList{u"エラー：繰り返し発生する場合作者へご連絡下さい"_s});
+                 QStringList{u"エラー：繰り返し発生する場合作者へご連絡下さい"_s});
 }
 
 int main(int argc, char** argv) {
