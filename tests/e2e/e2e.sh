@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts かずっこ from a copy of its folder on Xvfb, clicks a fact and hears
-# it reach the audio output, photographs the three pages, and leaves through
-# the Exit button. Usage: e2e.sh APP_DIR SCREENSHOT_DIR
+# it reach the audio output, plays a whole 段 from its column header, passes
+# a けんてい round and sees its stamp, photographs the pages, and leaves
+# through the Exit button. Usage: e2e.sh APP_DIR SCREENSHOT_DIR
 set -euo pipefail
 app_dir="$1"
 shots="$2"
