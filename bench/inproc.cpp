@@ -66,10 +66,8 @@ int main(int argc, char** argv) {
     QuietDialogs quiet;
     ui::setDialogs(&quiet);
     ui::TForm1 form(QDir::current().filePath(QStringLiteral("kazukko")));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showWindow(form))
         return 1;
-    app.processEvents();
 
     QTest::mouseClick(form.Lbl[1][1], Qt::LeftButton); // opens the output device
     Mix_SetPostMix(postMix, nullptr);

@@ -88,10 +88,8 @@ int main(int argc, char** argv) {
     QuietDialogs quiet;
     ui::setDialogs(&quiet);
     ui::TForm1 form(QDir::current().filePath(QStringLiteral("kazukko")));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
+    if (!showWindow(form))
         return 1;
-    app.processEvents();
 
     Monitor monitor(QString::fromLocal8Bit(argv[1]));
     QTest::qWait(waitMs);

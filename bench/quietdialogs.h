@@ -1,7 +1,13 @@
 #pragma once
-// Boxes answered at once for the benchmarks: errors go to stderr, nothing waits.
+// What the in-window benchmarks share: boxes answered at once (errors go to
+// stderr) and the real window, shown from the program folder.
 
 #include "ui/Dialogs.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
 
 #include <cstdio>
 
@@ -13,3 +19,12 @@ public:
     void messageBox(const QString&) override {}
     void beep() override {}
 };
+
+// The main window of the program in the current folder, shown and drawn.
+inline bool showWindow(ui::TForm1& form) {
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return false;
+    QApplication::processEvents();
+    return true;
+}

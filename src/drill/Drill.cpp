@@ -33,39 +33,31 @@ public:
 
 } // namespace
 
+namespace {
+
+// In the order of Mode: what the record stores, what the child reads.
+struct ModeText {
+    const char* key;
+    const char16_t* name;
+};
+constexpr ModeText Modes[] = {
+    {"agari", u"あがり"}, {"sagari", u"さがり"}, {"barabara", u"ばらばら"}, {"review", u"にがて"}};
+
+} // namespace
+
 QString modeKey(Mode mode) {
-    switch (mode) {
-    case Mode::Agari:
-        return QStringLiteral("agari");
-    case Mode::Sagari:
-        return QStringLiteral("sagari");
-    case Mode::Barabara:
-        return QStringLiteral("barabara");
-    case Mode::Review:
-        return QStringLiteral("review");
-    }
-    return {};
+    return QString::fromLatin1(Modes[int(mode)].key);
 }
 
 std::optional<Mode> modeFromKey(const QString& key) {
-    for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara, Mode::Review})
-        if (modeKey(m) == key)
-            return m;
+    for (int m = 0; m < int(std::size(Modes)); ++m)
+        if (key == QLatin1String(Modes[m].key))
+            return Mode(m);
     return std::nullopt;
 }
 
 QString modeName(Mode mode) {
-    switch (mode) {
-    case Mode::Agari:
-        return QStringLiteral("あがり");
-    case Mode::Sagari:
-        return QStringLiteral("さがり");
-    case Mode::Barabara:
-        return QStringLiteral("ばらばら");
-    case Mode::Review:
-        return QStringLiteral("にがて");
-    }
-    return {};
+    return QString::fromUtf16(Modes[int(mode)].name);
 }
 
 Clock& systemClock() {
@@ -212,12 +204,18 @@ qint64 bestTime(const QList<RecordedAnswer>& rows, int dan, Mode mode) {
     return best;
 }
 
-Standing standingOf(const QList<RecordedAnswer>& rows, Fact fact) {
-    QList<Answer> answers;
+std::array<Standing, 81> standings(const QList<RecordedAnswer>& rows) {
+    std::array<QList<Answer>, 81> answers;
     for (const RecordedAnswer& r : rows)
-        if (r.fact == fact)
-            answers.append(Answer{r.fact, r.right, r.seconds});
-    return standing(answers);
+        answers[factIndex(r.fact)].append(Answer{r.fact, r.right, r.seconds});
+    std::array<Standing, 81> out{};
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = standing(answers[k]);
+    return out;
+}
+
+Standing standingOf(const QList<RecordedAnswer>& rows, Fact fact) {
+    return standings(rows)[factIndex(fact)];
 }
 
 } // namespace drill

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
     // The child's answer to the current question; moves on to the next one.
     Answer answer(int value);
 
-    bool passed() const;      // finished, every fact right at the first try
+    bool passed() const;                          // finished, every fact right at the first try
+    qint64 startedMs() const { return started_; } // the first question shown; -1 before
     qint64 elapsedMs() const; // from the first question shown to the last answer
 
 private:
@@ -113,5 +115,10 @@ QList<Stamp> stamps(const QList<RecordedAnswer>& rows);
 qint64 bestTime(const QList<RecordedAnswer>& rows, int dan, Mode mode);
 // The standing of fact (i, j) from every answer to it in any mode.
 Standing standingOf(const QList<RecordedAnswer>& rows, Fact fact);
+// All 81 at once, in one pass over the rows; indexed by factIndex().
+inline std::size_t factIndex(Fact f) {
+    return std::size_t((f.i - 1) * 9 + f.j - 1);
+}
+std::array<Standing, 81> standings(const QList<RecordedAnswer>& rows);
 
 } // namespace drill

@@ -27,6 +27,16 @@ QString toHalfWidth(QStringView text) {
     return out;
 }
 
+QString toFullWidth(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out.append(u >= 0x21 && u <= 0x7E ? QChar(char16_t(u - 0x21 + 0xFF01)) : c);
+    }
+    return out;
+}
+
 namespace {
 
 int hexValue(char16_t c) {

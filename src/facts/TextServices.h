@@ -17,6 +17,10 @@ QString trimControlAndSpace(QStringView text);
 // character is kept as it is (no compatibility folding: "①" stays "①").
 QString toHalfWidth(QStringView text);
 
+// The other way, for what children read: U+0021..U+007E become U+FF01..U+FF5E
+// ("7×6=" → "７×６＝"); every other character, the space included, is kept.
+QString toFullWidth(QStringView text);
+
 // Optional leading ASCII spaces, an optional sign, then decimal digits, or
 // hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may follow.
 // Decimal must fit in 32 bits; hexadecimal of up to eight digits is taken as a

@@ -102,7 +102,6 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = parent_->state();
-        s.focused = false;
         s.focusable = true;
         s.selectable = true;
         s.selected = isValid() && bar_->currentIndex() == index_;

@@ -1,7 +1,5 @@
 #include "Announcer.h"
 
-#include <QAccessible>
-
 namespace ui {
 
 Announcer::Announcer(QWidget* parent)
@@ -10,8 +8,7 @@ Announcer::Announcer(QWidget* parent)
 void Announcer::announce(const QString& text) {
     // Screen readers speak a notification when it turns up, so it turns up
     // again for every new text, even the same one twice.
-    const bool wasVisible = isVisible();
-    if (wasVisible)
+    if (isVisible())
         hide();
     setText(text);
     setAccessibleName(text);

@@ -1,6 +1,8 @@
 #include "DanButton.h"
 
 #include "Looks.h"
+#include "drill/Drill.h"
+#include "facts/TextServices.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -13,10 +15,6 @@
 namespace ui {
 
 namespace {
-
-QString fullWidth(int n) {
-    return QString(QChar(char16_t(0xFF10 + n)));
-}
 
 const QString ModeMarks[3] = {QStringLiteral("あ"), QStringLiteral("さ"), QStringLiteral("ば")};
 
@@ -39,14 +37,12 @@ void DanButton::setStamps(bool agari, bool sagari, bool barabara) {
 }
 
 void DanButton::describe() {
-    const QString name = fullWidth(dan_) + QStringLiteral("のだん");
+    const QString name = facts::toFullWidth(QString::number(dan_)) + QStringLiteral("のだん");
     setText(name);
     QStringList got;
-    const QString modes[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
-                              QStringLiteral("ばらばら")};
     for (int m = 0; m < 3; ++m)
         if (stamps_[m])
-            got << modes[m];
+            got << drill::modeName(drill::Mode(m));
     QString description = got.isEmpty() ? QStringLiteral("はんこ　なし")
                                         : QStringLiteral("はんこ：") + got.join(u'、');
     if (hanamaru())

@@ -3,7 +3,6 @@
 #include "facts/Facts.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QTimer>
 
 namespace ui {
@@ -15,10 +14,12 @@ const QColor Lit(0xFFF066);
 DanListener::DanListener(const Labels& labels, std::function<void(const QString&)> play,
                          std::function<bool()> isPlaying, QObject* parent)
     : QObject(parent)
-    , labels_(labels)
     , play_(std::move(play))
     , isPlaying_(std::move(isPlaying))
     , poll_(new QTimer(this)) {
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = 0; j < labels[i].size(); ++j)
+            labels_[i][j] = labels[i][j];
     poll_->setInterval(30);
     connect(poll_, &QTimer::timeout, this, [this] {
         if (listening() && !isPlaying_())
@@ -56,6 +57,10 @@ void DanListener::speakNext() {
         return;
     }
     ++j_;
+    if (!labels_[std::size_t(dan_)][std::size_t(j_)]) { // the window has closed
+        stop();
+        return;
+    }
     light(true);
     const int dan = dan_;
     const int j = j_;
@@ -74,12 +79,8 @@ void DanListener::light(bool on) {
     if (!label)
         return;
     QPalette palette = label->palette();
-    if (on) {
-        label->setProperty("kazukkoColour", palette.color(QPalette::Window));
-        palette.setColor(QPalette::Window, Lit);
-    } else if (label->property("kazukkoColour").isValid()) {
-        palette.setColor(QPalette::Window, label->property("kazukkoColour").value<QColor>());
-    }
+    palette.setColor(QPalette::Window,
+                     on ? Lit : QColor::fromRgb(facts::ColumnColors[std::size_t(dan_ - 1)]));
     label->setPalette(palette);
 }
 

@@ -2,12 +2,13 @@
 // Listening to a 段 on the table page: its nine voices in order, each fact
 // label lit while it speaks. Any click or key stops it.
 
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 #include <functional>
 
-class QLabel;
 class QTimer;
 
 namespace ui {
@@ -33,7 +34,8 @@ private:
     void speakNext();
     void light(bool on);
 
-    Labels labels_;
+    // The window deletes its labels when it closes, perhaps mid-段.
+    std::array<std::array<QPointer<QLabel>, 10>, 10> labels_;
     std::function<void(const QString&)> play_;
     std::function<bool()> isPlaying_;
     QTimer* poll_;

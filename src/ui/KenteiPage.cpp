@@ -5,6 +5,7 @@
 #include "FactMap.h"
 #include "Looks.h"
 #include "facts/QuizSheet.h"
+#include "facts/TextServices.h"
 #include "services/ProgressStore.h"
 
 #include <QButtonGroup>
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace ui {
 
 using drill::Fact;
@@ -25,16 +28,8 @@ using drill::Standing;
 
 namespace {
 
-QString fullWidth(const QString& ascii) {
-    QString out;
-    for (QChar c : ascii)
-        out +=
-            c.unicode() >= 0x21 && c.unicode() <= 0x7E ? QChar(char16_t(c.unicode() + 0xFEE0)) : c;
-    return out;
-}
-
 QString questionText(Fact f) {
-    return fullWidth(QStringLiteral("%1×%2=").arg(f.i).arg(f.j)).replace(QChar(0xFF0A), u'×');
+    return facts::toFullWidth(QStringLiteral("%1×%2=").arg(f.i).arg(f.j));
 }
 
 QString seconds(qint64 ms) {
@@ -84,16 +79,15 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
 KenteiPage::~KenteiPage() = default;
 
 void KenteiPage::buildChoosing(QWidget* view) {
-    const QString modeTexts[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
-                                  QStringLiteral("ばらばら")};
     const QString modeHints[3] = {QStringLiteral("１から　９へ"), QStringLiteral("９から　１へ"),
                                   QStringLiteral("ばらばらに")};
     auto* group = new QButtonGroup(view);
     for (int m = 0; m < 3; ++m) {
-        QPushButton* b = bigButton(view, QStringLiteral("Mode%1").arg(m), modeTexts[m],
-                                   QRect(8 + m * 104, 6, 98, 34));
+        const QString name = drill::modeName(Mode(m));
+        QPushButton* b =
+            bigButton(view, QStringLiteral("Mode%1").arg(m), name, QRect(8 + m * 104, 6, 98, 34));
         b->setCheckable(true);
-        b->setAccessibleName(modeTexts[m]);
+        b->setAccessibleName(name);
         b->setToolTip(modeHints[m]);
         group->addButton(b, m);
         modeButtons[std::size_t(m)] = b;
@@ -221,13 +215,18 @@ void KenteiPage::setMode(Mode mode) {
         modeButtons[std::size_t(mode)]->setChecked(true);
 }
 
-std::vector<Fact> KenteiPage::nigateFacts() const {
+std::vector<Fact> KenteiPage::factsThatAre(Standing standing) const {
+    const std::array<Standing, 81> all = drill::standings(rows_);
     std::vector<Fact> out;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            if (drill::standingOf(rows_, {i, j}) == Standing::Nigate)
+            if (all[drill::factIndex({i, j})] == standing)
                 out.push_back({i, j});
     return out;
+}
+
+std::vector<Fact> KenteiPage::nigateFacts() const {
+    return factsThatAre(Standing::Nigate);
 }
 
 void KenteiPage::refresh() {
@@ -236,10 +235,11 @@ void KenteiPage::refresh() {
         danButtons[std::size_t(dan)]->setStamps(stamps.contains(drill::Stamp{dan, Mode::Agari}),
                                                 stamps.contains(drill::Stamp{dan, Mode::Sagari}),
                                                 stamps.contains(drill::Stamp{dan, Mode::Barabara}));
+    const std::array<Standing, 81> all = drill::standings(rows_);
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            map->setStanding({i, j}, drill::standingOf(rows_, {i, j}));
-    const std::size_t nigate = nigateFacts().size();
+            map->setStanding({i, j}, all[drill::factIndex({i, j})]);
+    const auto nigate = std::size_t(std::count(all.begin(), all.end(), Standing::Nigate));
     nigateButton->setEnabled(nigate > 0);
     nigateButton->setText(nigate > 0 ? QStringLiteral("にがて") : QStringLiteral("にがて　なし"));
     nigateButton->setAccessibleName(nigateButton->text());
@@ -253,12 +253,8 @@ void KenteiPage::startDan(int dan) {
 }
 
 void KenteiPage::startReview() {
-    std::vector<Fact> known;
-    for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
-            if (drill::standingOf(rows_, {i, j}) == Standing::Dekita)
-                known.push_back({i, j});
-    std::vector<Fact> facts = drill::reviewSequence(nigateFacts(), known, *s_.random);
+    std::vector<Fact> facts =
+        drill::reviewSequence(nigateFacts(), factsThatAre(Standing::Dekita), *s_.random);
     if (facts.empty())
         return;
     start(std::move(facts), Mode::Review, 0);
@@ -269,11 +265,10 @@ void KenteiPage::start(std::vector<Fact> facts, Mode mode, int dan) {
     roundMode_ = mode;
     roundDan_ = dan;
     roundId_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    roundStarted_ = 0;
     roundTitle->setText(mode == Mode::Review
                             ? QStringLiteral("にがて　れんしゅう")
-                            : QString(QChar(char16_t(0xFF10 + dan))) + QStringLiteral("のだん　") +
-                                  drill::modeName(mode));
+                            : facts::toFullWidth(QString::number(dan)) +
+                                  QStringLiteral("のだん　") + drill::modeName(mode));
     backButton->hide();
     views_->setCurrentWidget(rounding_);
     input->setEnabled(true);
@@ -293,8 +288,6 @@ void KenteiPage::askNext() {
     hint->setText(QStringLiteral("%1もんめ　／　こたえを　いれて　Enter　　やめる：Esc")
                       .arg(round_->asked() + 1));
     round_->showQuestion();
-    if (roundStarted_ == 0)
-        roundStarted_ = s_.clock->nowMs();
     announcer->announce(question->text());
     s_.play(drill::questionVoiceFileName(f.i, f.j)); // last: a sound error leaves all set
 }
@@ -306,8 +299,8 @@ void KenteiPage::submit() {
         return;
     const int value = facts::cellValue(input->text());
     const drill::Answer a = round_->answer(value);
-    const drill::RecordedAnswer row{roundId_,   roundStarted_, s_.clock->nowMs(), a.fact,
-                                    roundMode_, a.right,       a.seconds};
+    const drill::RecordedAnswer row{
+        roundId_, round_->startedMs(), s_.clock->nowMs(), a.fact, roundMode_, a.right, a.seconds};
     rows_.append(row);
     if (store_ && store_->canRecord() && !store_->record(row))
         showStatus(QStringLiteral("きろくが　かけませんでした：") + store_->error());
@@ -318,8 +311,7 @@ void KenteiPage::submit() {
         feedback->setText(QStringLiteral("○　せいかい！"));
         feedback->setStyleSheet(QStringLiteral("color: #106010"));
     } else {
-        feedback->setText(fullWidth(QStringLiteral("%1×%2=%3").arg(f.i).arg(f.j).arg(f.i * f.j))
-                              .replace(QChar(0xFF0A), u'×') +
+        feedback->setText(questionText(f) + facts::toFullWidth(QString::number(f.i * f.j)) +
                           QStringLiteral("　") + facts::reading(f.i, f.j));
         feedback->setStyleSheet(QStringLiteral("color: #B01010"));
         hint->setText(QStringLiteral("この　もんだいは　あとで　もういちど　でます"));

@@ -97,6 +97,7 @@ private:
     void finish();
     void refresh();
     void showStatus(const QString& text);
+    std::vector<drill::Fact> factsThatAre(drill::Standing standing) const;
 
     KenteiServices s_;
     std::unique_ptr<services::ProgressStore> store_;
@@ -113,7 +114,6 @@ private:
     drill::Mode roundMode_ = drill::Mode::Agari;
     int roundDan_ = 0;
     QString roundId_;
-    qint64 roundStarted_ = 0;
     Step step_ = Step::Ask;
 };
 

@@ -10,6 +10,7 @@
 #include "drill/Drill.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
+#include "facts/TextServices.h"
 #include "services/OptionFile.h"
 #include "services/ProgressStore.h"
 #include "services/WebLink.h"
@@ -54,11 +55,12 @@ const QString Instructions =
         .join(QStringLiteral("\r\n"));
 
 QString fullWidthDigit(int n) {
-    return QString(QChar(char16_t(0xFF10 + n)));
+    return facts::toFullWidth(QString::number(n));
 }
 
-QLabel* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry) {
-    auto* label = new QLabel(text, page);
+template <typename Label = QLabel>
+Label* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry) {
+    auto* label = new Label(text, page);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -210,12 +212,9 @@ void TForm1::buildFrame() {
 void TForm1::buildTablePage() {
     // The column headers can be clicked: each plays its 段.
     for (int i = 1; i <= 9; ++i) {
-        auto* header = new ClickLabel(fullWidthDigit(i), TabSheet1);
-        header->setObjectName(QStringLiteral("Lbl%1").arg(i) + u'0');
-        header->setGeometry(72 + 64 * (i - 1), 40, 65, 21);
-        header->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        header->setFont(japaneseFont(Face::Gothic, 16, true));
-        header->setAutoFillBackground(false);
+        auto* header =
+            headerLabel<ClickLabel>(TabSheet1, QStringLiteral("Lbl%1").arg(i) + u'0',
+                                    fullWidthDigit(i), QRect(72 + 64 * (i - 1), 40, 65, 21));
         header->setAccessibleName(fullWidthDigit(i) + QStringLiteral("のだんを　きく"));
         header->setToolTip(header->accessibleName());
         DanHeaders[std::size_t(i)] = header;
@@ -332,14 +331,14 @@ void TForm1::buildKeyboardAccess() {
     // The two pages of 81 facts: one tab stop each, moved with the arrows.
     FactKeyboard::Grid labels{};
     FactKeyboard::Grid buttons{};
+    DanListener::Labels lit{}; // lit while a 段 speaks
     for (int i = 1; i <= 9; ++i) {
+        labels[i][0] = DanHeaders[std::size_t(i)]; // Up from row 1 reaches them
         for (int j = 1; j <= 9; ++j) {
-            labels[i][j] = Lbl[i][j];
+            labels[i][j] = lit[i][j] = Lbl[i][j];
             buttons[i][j] = Btn[i][j];
         }
     }
-    for (int i = 1; i <= 9; ++i)
-        labels[i][0] = DanHeaders[std::size_t(i)]; // Up from row 1 reaches them
     tableKeys = new FactKeyboard(
         labels, PageControl1->tabBar(), [](QWidget* w) { static_cast<ClickLabel*>(w)->click(); },
         this);
@@ -348,10 +347,6 @@ void TForm1::buildKeyboardAccess() {
     Label10->setBuddy(Edit1); // the answer box is named after its label
 
     // Listening to a 段: a click on its column header, or Space on it.
-    DanListener::Labels lit{};
-    for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
-            lit[i][j] = Lbl[i][j];
     danListener = new DanListener(
         lit, [this](const QString& name) { PlayWav(name); },
         [this] { return MediaPlayer1.isPlaying(); }, this);
@@ -478,8 +473,7 @@ void TForm1::Btn00Click(QObject* sender) {
     // The button's caption is the question, so the line starts with it.
     const facts::Fact fact = facts::factFromName(sender->objectName());
     Edit1->setText(facts::explanationLine(fact.i, fact.j));
-    if (announcer)
-        announcer->announce(Edit1->text());
+    announcer->announce(Edit1->text());
 }
 
 void TForm1::BtnKotaeClick() {

@@ -17,6 +17,8 @@ private slots:
     void trim();
     void halfWidth_data();
     void halfWidth();
+    void fullWidth_data();
+    void fullWidth();
 };
 
 void TextServiceTest::parse_data() {
@@ -102,6 +104,22 @@ void TextServiceTest::halfWidth() {
     QFETCH(QString, text);
     QFETCH(QString, converted);
     QCOMPARE(toHalfWidth(text), converted);
+}
+
+void TextServiceTest::fullWidth_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("converted");
+    QTest::newRow("a question") << u"7×6="_s << u"７×６＝"_s;
+    QTest::newRow("range ends") << u"!~"_s << u"！～"_s;
+    QTest::newRow("space kept") << u"1 2"_s << u"１ ２"_s;
+    QTest::newRow("kana and full-width kept") << u"のだん１"_s << u"のだん１"_s;
+}
+
+void TextServiceTest::fullWidth() {
+    QFETCH(QString, text);
+    QFETCH(QString, converted);
+    QCOMPARE(toFullWidth(text), converted);
+    QCOMPARE(toHalfWidth(toFullWidth(text)), toHalfWidth(text)); // the two undo each other
 }
 
 int runTextServiceTests(int argc, char** argv) {

@@ -84,6 +84,7 @@ private slots:
     void builtOnlyWhenShown();
     void listeningToADan();
     void headersByKeyboard();
+    void closingWhileListening();
 };
 
 void KenteiTest::passingRound_data() {
@@ -373,6 +374,21 @@ void KenteiTest::headersByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // a key stops it
     QVERIFY(!form.danListener->listening());
     QCOMPARE(QApplication::focusWidget(), form.Lbl[2][1]);
+}
+
+void KenteiTest::closingWhileListening() {
+    // The close handler deletes the labels; a 段 still speaking must not
+    // reach for them afterwards (AddressSanitizer sees it if it does).
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    QTest::mouseClick(form.DanHeaders[5], Qt::LeftButton);
+    QVERIFY(form.danListener->listening());
+    form.close();
+    QCOMPARE(form.Lbl[5][1], nullptr);
+    QTRY_VERIFY(!form.danListener->listening()); // its poll finds the labels gone
+    QTest::qWait(600); // three more voices' time: none comes
+    QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#5_1.wav"_s);
+    QVERIFY(folder.dialogs.shown.empty());
 }
 
 int runKenteiTests(int argc, char** argv) {
