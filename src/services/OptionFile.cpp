@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "facts/TextServices.h"
+#include "zoom/Zoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@ namespace services {
 namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF");
-const QByteArray Section("Option");
-const QByteArray Key("effect");
 
 struct Line {
     QByteArray text; // without its line ending
@@ -52,9 +51,9 @@ std::optional<QByteArray> sectionName(const QByteArray& line) {
     return t.mid(1, close - 1).trimmed();
 }
 
-bool isKeyLine(const QByteArray& line) {
+bool isKeyLine(const QByteArray& line, const QByteArray& key) {
     const qsizetype eq = line.indexOf('=');
-    return eq >= 0 && line.left(eq).trimmed().compare(Key, Qt::CaseInsensitive) == 0;
+    return eq >= 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0;
 }
 
 // Where the option lives: the section's header line, the line after its last
@@ -65,14 +64,14 @@ struct Place {
     std::optional<std::size_t> key;
 };
 
-Place findOption(const std::vector<Line>& lines) {
+Place findOption(const std::vector<Line>& lines, const QByteArray& section, const QByteArray& key) {
     Place place;
     bool inside = false;
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (const auto name = sectionName(lines[n].text)) {
             if (inside)
                 break; // the first matching section is the one that counts
-            inside = name->compare(Section, Qt::CaseInsensitive) == 0;
+            inside = name->compare(section, Qt::CaseInsensitive) == 0;
             if (inside) {
                 place.header = n;
                 place.insertAt = n + 1;
@@ -83,7 +82,7 @@ Place findOption(const std::vector<Line>& lines) {
             continue;
         if (!lines[n].text.trimmed().isEmpty())
             place.insertAt = n + 1;
-        if (!place.key && isKeyLine(lines[n].text))
+        if (!place.key && isKeyLine(lines[n].text, key))
             place.key = n;
     }
     return place;
@@ -131,23 +130,39 @@ QString userConfigHome() {
     return QDir::home().filePath(QStringLiteral(".config"));
 }
 
-bool readEffect(const QString& iniPath) {
+std::optional<QString> readValue(const QString& iniPath, const QByteArray& section,
+                                 const QByteArray& key) {
     QFile file(iniPath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const std::vector<Line> lines = splitLines(withoutBom(file.readAll()));
-    const Place place = findOption(lines);
+    const Place place = findOption(lines, section, key);
     if (!place.key)
-        return false;
+        return std::nullopt;
     const QByteArray& line = lines[*place.key].text;
-    const QString value = QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
+    return QString::fromUtf8(line.mid(line.indexOf('=') + 1).trimmed());
+}
+
+bool readEffect(const QString& iniPath) {
+    const std::optional<QString> value = readValue(iniPath, "Option", "effect");
     // parseInt32 takes "0x"/"0X" as hexadecimal as well as the other forms.
-    return facts::parseInt32(value).value_or(0) != 0;
+    return value && facts::parseInt32(*value).value_or(0) != 0;
 }
 
 void writeEffect(const QString& iniPath, bool on, MissingFolder missing) {
-    const QByteArray value = on ? "1" : "0";
+    writeValue(iniPath, "Option", "effect", on ? "1" : "0", missing);
+}
 
+int readZoom(const QString& iniPath) {
+    return zoom::parsePercent(readValue(iniPath, "View", "zoom").value_or(QString()));
+}
+
+void writeZoom(const QString& iniPath, int percent, MissingFolder missing) {
+    writeValue(iniPath, "View", "zoom", QByteArray::number(percent), missing);
+}
+
+void writeValue(const QString& iniPath, const QByteArray& section, const QByteArray& key,
+                const QByteArray& value, MissingFolder missing) {
     QByteArray data;
     QFile existing(iniPath);
     if (existing.exists()) {
@@ -166,7 +181,7 @@ void writeEffect(const QString& iniPath, bool on, MissingFolder missing) {
         }
     }
 
-    const Place place = findOption(lines);
+    const Place place = findOption(lines, section, key);
     if (place.key) {
         QByteArray& text = lines[*place.key].text;
         qsizetype start = text.indexOf('=') + 1;
@@ -182,12 +197,12 @@ void writeEffect(const QString& iniPath, bool on, MissingFolder missing) {
         if (!place.header) {
             if (!lines.empty())
                 terminate(lines.size() - 1);
-            lines.push_back({"[" + Section + "]", eol});
+            lines.push_back({"[" + section + "]", eol});
             at = lines.size();
         } else {
             terminate(at - 1);
         }
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{Key + "=" + value, eol});
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{key + "=" + value, eol});
     }
 
     QByteArray out = bom ? Bom : QByteArray();

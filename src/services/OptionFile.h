@@ -2,11 +2,13 @@
 // The effect option, kept as "effect" in section "Option" of an INI file
 // named after the executable.
 
+#include <QByteArray>
 #include <QString>
 
-namespace services {
-
 #include <functional>
+#include <optional>
+
+namespace services {
 
 // "/opt/kazukko/kazukko" → "/opt/kazukko/kazukko.ini"; "x/a.b.exe" → "x/a.b.ini".
 QString optionFilePath(const QString& executablePath);
@@ -22,6 +24,11 @@ QString optionFileLocation(const QString& executablePath, const QString& configH
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute.
 QString userConfigHome();
 
+// A key's value, trimmed; nothing when the file, section or key is missing.
+// Section and key names ignore case; the first matching section counts.
+std::optional<QString> readValue(const QString& iniPath, const QByteArray& section,
+                                 const QByteArray& key);
+
 // Missing file, section or key, or an unparsable value: off.
 bool readEffect(const QString& iniPath);
 
@@ -31,5 +38,15 @@ bool readEffect(const QString& iniPath);
 // Throws Error when it cannot be written.
 enum class MissingFolder { Fail, Make };
 void writeEffect(const QString& iniPath, bool on, MissingFolder missing = MissingFolder::Fail);
+
+// Any key, written the same way: every other byte kept, a missing section
+// added at the end.
+void writeValue(const QString& iniPath, const QByteArray& section, const QByteArray& key,
+                const QByteArray& value, MissingFolder missing = MissingFolder::Fail);
+
+// The window's zoom in percent, "zoom" in a section of its own, "View", so
+// that "Option" stays as it is. Missing, empty or not one of the steps: 100.
+int readZoom(const QString& iniPath);
+void writeZoom(const QString& iniPath, int percent, MissingFolder missing = MissingFolder::Fail);
 
 } // namespace services

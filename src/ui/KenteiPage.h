@@ -63,6 +63,9 @@ public:
     void leaveRound();
 
     bool inRound() const { return round_ != nullptr; }
+    // The round in progress: its 段 (0 for a review) and mode.
+    int roundDan() const { return roundDan_; }
+    drill::Mode roundMode() const { return roundMode_; }
     QString statusText() const;
     const QList<drill::RecordedAnswer>& answers() const { return rows_; }
     std::vector<drill::Fact> nigateFacts() const;

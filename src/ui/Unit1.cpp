@@ -7,6 +7,7 @@
 #include "FactKeyboard.h"
 #include "KenteiPage.h"
 #include "Looks.h"
+#include "ZoomControl.h"
 #include "drill/Drill.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
@@ -33,7 +34,8 @@ namespace ui {
 
 namespace {
 
-const QString WindowCaption = QStringLiteral("かずっこ ver. " KAZUKKO_VERSION);
+// The caption the window has always had; the release number is in the About box.
+const QString WindowCaption = QStringLiteral("かずっこ ver. 1.0");
 const QString Solved = QStringLiteral("よくできました！！");
 const QString AllRight = QStringLiteral("ぜんぶ　○に　なりました！");
 const QString NotYet = QStringLiteral("○が　ない　マス：%1こ");
@@ -354,6 +356,15 @@ void TForm1::buildKeyboardAccess() {
         connect(DanHeaders[std::size_t(i)], &ClickLabel::clicked, this,
                 [this, i] { danListener->start(i); });
 
+    // Zoom: the keys work on every page; the option file keeps the size.
+    zoomControl = new ZoomControl(this, size(), [this](int percent) {
+        services::writeZoom(optionPath_, percent,
+                            optionInUserFolder_ ? services::MissingFolder::Make
+                                                : services::MissingFolder::Fail);
+    });
+    zoomControl->setPercent(services::readZoom(optionPath_));
+    setAccessibleDescription(ZoomControl::keysInWords());
+
     // Spoken notices that need no place of their own on screen.
     announcer = new Announcer(this);
     announcer->setObjectName(QStringLiteral("Announcer"));
@@ -415,7 +426,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     ReadOption();
-    if (ToolBtnEffectOn->isChecked())
+    if (openingSound_ && ToolBtnEffectOn->isChecked())
         PlayWav(QStringLiteral("Chorus1.wav"));
     MakeProblem();
 }

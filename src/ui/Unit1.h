@@ -23,6 +23,7 @@ class DanListener;
 class FactKeyboard;
 class KenteiPage;
 class TAboutBox;
+class ZoomControl;
 
 // The web folder with the news page.
 QString webFolder();
@@ -75,6 +76,10 @@ public:
 
     const services::SoundPlayer& player() const { return MediaPlayer1; }
 
+    // Whether showing the window plays the opening sound (not when the
+    // program starts again at a new zoom).
+    void setOpeningSound(bool on) { openingSound_ = on; }
+
     // Run-time controls, indexed [i][j] with i and j from 1 to 9.
     std::array<std::array<QPushButton*, 10>, 10> Btn{};
     std::array<std::array<ClickLabel*, 10>, 10> Lbl{};
@@ -109,6 +114,7 @@ public:
     FactKeyboard* tableKeys = nullptr;
     FactKeyboard* practiceKeys = nullptr;
     Announcer* announcer = nullptr;
+    ZoomControl* zoomControl = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -143,6 +149,7 @@ private:
     bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;
     TAboutBox* aboutBox_ = nullptr;
+    bool openingSound_ = true;
 };
 
 } // namespace ui

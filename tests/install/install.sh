@@ -9,6 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 folder="$prefix/lib/kazukko"
 [[ -x "$folder/kazukko" ]] || fail "no program in $folder"
@@ -18,14 +19,45 @@ wavs=$(find "$folder" -maxdepth 1 -name '*.wav' | wc -l)
     fail "sound files missing"
 
 desktop="$prefix/share/applications/kazukko.desktop"
-desktop-file-validate "$desktop" || fail "desktop file does not validate"
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop file does not validate: $report"
+[[ -z "$report" ]] || fail "desktop-file-validate has something to say: $report"
 grep -qx "Name=かずっこ" "$desktop" || fail "launcher name"
 grep -qx "Path=$folder" "$desktop" || fail "launcher does not start in $folder"
 grep -qx "Exec=$folder/kazukko" "$desktop" || fail "launcher runs something else"
 grep -qx "Categories=Education;Math;" "$desktop" || fail "categories"
+for key in "Name[en]" GenericName "GenericName[en]" Comment "Comment[en]" Keywords "Keywords[en]"; do
+    awk -F= -v k="$key" '$1 == k && $2 != "" { f = 1 } END { exit !f }' "$desktop" ||
+        fail "the launcher has no $key"
+done
+grep -q "^Keywords=.*九九" "$desktop" || fail "the launcher's keywords do not name 九九"
 [[ -f "$prefix/share/icons/hicolor/scalable/apps/kazukko.svg" ]] || fail "no icon"
-appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null ||
-    fail "metainfo does not validate"
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+((${#metainfo[@]} == 1)) || fail "${#metainfo[@]} metainfo files"
+# Pedantic: only notes for information may remain (a Japanese summary has
+# no capital letter to start with).
+report=$(appstreamcli validate --pedantic --no-net "${metainfo[0]}" 2>&1) ||
+    fail "metainfo does not validate: $report"
+grep -E '^(E|W|P): ' <<<"$report" && fail "metainfo has errors, warnings or pedantic notes"
+python3 - "${metainfo[0]}" "$version" <<'PY' || fail "metainfo content"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+lang = "{http://www.w3.org/XML/1998/namespace}lang"
+def texts(path, english=False):
+    return [e.text.strip() for e in root.iterfind(path) if (lang in e.attrib) == english]
+desc = " ".join(" ".join(e.itertext()) for e in root.find("description"))
+for page in ["はじめ", "れんしゅう", "もんだい", "けんてい", "Table", "Practice", "Quiz", "Test"]:
+    assert page in desc, f"the description does not name {page}"
+keywords = texts("keywords/keyword") + texts("keywords/keyword", True)
+for word in ["九九", "かけざん", "かけ算", "multiplication", "times tables"]:
+    assert word in keywords, f"no keyword {word}"
+assert texts("provides/binary") == ["kazukko"]
+assert texts("supports/control") + texts("recommends/control") == ["keyboard", "pointing"]
+shots = root.findall("screenshots/screenshot")
+assert len(shots) == 4 and all(s.find("caption") is not None and s.find("image") is not None for s in shots)
+releases = [r.get("version") for r in root.findall("releases/release")]
+assert releases == [sys.argv[2], "1.0.0"], releases
+assert all(r.find("description") is not None for r in root.findall("releases/release"))
+PY
 [[ "$(readlink "$prefix/bin/kazukko")" == ../lib/kazukko/kazukko && -x "$prefix/bin/kazukko" ]] ||
     fail "no kazukko command in bin/"
 [[ -f "$prefix/share/doc/kazukko/help/index.html" && -f "$prefix/share/doc/kazukko/help/images/page1-table.png" ]] ||

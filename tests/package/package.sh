@@ -33,7 +33,7 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/files"
 for path in /usr/bin/kazukko /usr/lib/kazukko/kazukko '/usr/lib/kazukko/#7_8.wav' /usr/lib/kazukko/Q7_8.wav \
     /usr/lib/kazukko/Chorus1.wav /usr/lib/kazukko/Fan1.wav \
     /usr/share/applications/kazukko.desktop /usr/share/icons/hicolor/scalable/apps/kazukko.svg \
-    /usr/share/metainfo/example.kazukko.Kazukko.metainfo.xml \
+    /usr/share/metainfo/example.kazukko.kazukko.metainfo.xml \
     /usr/share/doc/kazukko/copyright /usr/share/doc/kazukko/changelog.gz \
     /usr/share/doc/kazukko/help/index.html; do
     grep -qxF "$path" "$work/files" || fail "the package lacks $path"

@@ -40,6 +40,10 @@ private slots:
     void writeKeepsTheRest();
     void unwritablePlaceRaises_data();
     void unwritablePlaceRaises();
+    void readZoom_data();
+    void readZoom();
+    void writeZoomLeavesOptionAlone_data();
+    void writeZoomLeavesOptionAlone();
 
 private:
     QTemporaryDir dir_;
@@ -246,6 +250,61 @@ void OptionFileTest::unwritablePlaceRaises() {
     }
     QVERIFY(!QFileInfo(ini).isFile());
     QVERIFY(!QDir(dir_.filePath(u"no"_s)).exists());
+}
+
+void OptionFileTest::readZoom_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("a step") << "[Option]\neffect=1\n[View]\nzoom=150\n"_ba << 150;
+    QTest::newRow("section first, names ignore case") << "[view]\r\nZOOM = 200\r\n"_ba << 200;
+    QTest::newRow("no file section") << "[Option]\neffect=1\n"_ba << 100;
+    QTest::newRow("empty") << "[View]\nzoom=\n"_ba << 100;
+    QTest::newRow("nonsense") << "[View]\nzoom=huge\n"_ba << 100;
+    QTest::newRow("not a step") << "[View]\nzoom=160\n"_ba << 100;
+    QTest::newRow("too large") << "[View]\nzoom=1000\n"_ba << 100;
+    QTest::newRow("in the wrong section") << "[Option]\nzoom=150\n"_ba << 100;
+}
+
+void OptionFileTest::readZoom() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, percent);
+    const QString ini = dir_.filePath(u"zoom-read.ini"_s);
+    QVERIFY(testing::writeFile(ini, content));
+    QCOMPARE(services::readZoom(ini), percent);
+    QCOMPARE(services::readZoom(dir_.filePath(u"none.ini"_s)), 100);
+}
+
+void OptionFileTest::writeZoomLeavesOptionAlone_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("new file") << QByteArray() << 150 << "[View]\nzoom=150\n"_ba;
+    QTest::newRow("after the option")
+        << "[Option]\neffect=1\n"_ba << 175 << "[Option]\neffect=1\n[View]\nzoom=175\n"_ba;
+    QTest::newRow("crlf kept, value replaced")
+        << "[Option]\r\neffect=0\r\n[View]\r\nzoom=junk\r\n"_ba << 125
+        << "[Option]\r\neffect=0\r\n[View]\r\nzoom=125\r\n"_ba;
+    QTest::newRow("view before option") << "[View]\nzoom=200\n\n[Option]\neffect=1\n"_ba << 100
+                                        << "[View]\nzoom=100\n\n[Option]\neffect=1\n"_ba;
+}
+
+void OptionFileTest::writeZoomLeavesOptionAlone() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, percent);
+    QFETCH(QByteArray, after);
+    const QString ini = dir_.filePath(u"zoom-write.ini"_s);
+    QFile::remove(ini);
+    if (!before.isEmpty())
+        QVERIFY(testing::writeFile(ini, before));
+    const bool effect = readEffect(ini);
+    services::writeZoom(ini, percent);
+    QCOMPARE(readAll(ini), after);
+    QCOMPARE(services::readZoom(ini), percent);
+    QCOMPARE(readEffect(ini), effect);
+    // And the effect written afterwards leaves the zoom alone.
+    writeEffect(ini, !effect);
+    QCOMPARE(services::readZoom(ini), percent);
+    QCOMPARE(readEffect(ini), !effect);
 }
 
 int runOptionFileTests(int argc, char** argv) {

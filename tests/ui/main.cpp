@@ -7,6 +7,7 @@ int runQuizPageTests(int argc, char** argv);
 int runAboutBoxTests(int argc, char** argv);
 int runKeyboardTests(int argc, char** argv);
 int runKenteiTests(int argc, char** argv);
+int runZoomTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     failures += runAboutBoxTests(argc, argv);
     failures += runKeyboardTests(argc, argv);
     failures += runKenteiTests(argc, argv);
+    failures += runZoomTests(argc, argv);
     return failures;
 }

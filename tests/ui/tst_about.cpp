@@ -28,7 +28,7 @@ void AboutBoxTest::layout_data() {
     QTest::newRow("panel") << u"Panel1"_s << QRect(8, 8, 248, 129) << QString();
     QTest::newRow("icon") << u"ProgramIcon"_s << QRect(24, 18, 32, 32) << QString();
     QTest::newRow("product") << u"ProductName"_s << QRect(75, 16, 59, 12) << u"かずっこ"_s;
-    QTest::newRow("version") << u"Version"_s << QRect(75, 40, 57, 12) << u"Version 1.0"_s;
+    QTest::newRow("version") << u"Version"_s << QRect(75, 40, 57, 12) << u"Version 1.1"_s;
     QTest::newRow("copyright") << u"Copyright"_s << QRect(24, 74, 209, 39) << QString();
     QTest::newRow("ok") << u"OKButton"_s << QRect(95, 143, 75, 25) << u"OK"_s;
 }
