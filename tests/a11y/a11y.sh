@@ -11,10 +11,8 @@ source "$here/../common/desktop.sh"
 app_pid=""
 cleanup() {
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
-    # The launcher's own children (the accessibility bus and its registry).
-    [[ -n "${launcher_pid:-}" ]] && pkill -P "$launcher_pid" 2>/dev/null
+    end_accessibility
     desktop_cleanup
-    [[ -n "${bus_pid:-}" ]] && kill "$bus_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -24,21 +22,7 @@ cp "$app_dir"/kazukko "$app_dir"/*.wav "$work/app/"
 cp -r "$app_dir/help" "$work/app/"
 start_xvfb
 
-# A session bus, then the accessibility bus, then switch it on.
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-bus_pid=$(sed -n 2p <<<"$bus")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-desktop_pids+=("$launcher_pid")
-for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
-    sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
-    variant:boolean:true >/dev/null || fail "could not switch accessibility on"
+start_accessibility
 
 # A browser that notes what it is asked to open, and nothing else of the
 # machine's own applications.

@@ -22,15 +22,44 @@ desktop_cleanup() {
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A display of our own; -displayfd picks a free number. Sets DISPLAY.
+# A display of our own, 1024x768 unless a size is given; -displayfd picks a
+# free number. Sets DISPLAY.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -noreset -nolisten tcp \
         3>"$desktop_work/display" 2>"$desktop_work/xvfb.log" &
     desktop_pids+=($!)
     local _
     for _ in $(seq 50); do [[ -s "$desktop_work/display" ]] && break; sleep 0.1; done
     [[ -s "$desktop_work/display" ]] || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$desktop_work/display")"
+}
+
+# A D-Bus session bus and an accessibility bus of our own, accessibility
+# switched on. Sets DBUS_SESSION_BUS_ADDRESS; end_accessibility ends both.
+start_accessibility() {
+    local bus
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    bus_pid=$(sed -n 2p <<<"$bus")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/launcher.log" 2>&1 &
+    launcher_pid=$!
+    desktop_pids+=("$launcher_pid")
+    local _
+    for _ in $(seq 50); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+        variant:boolean:true >/dev/null || fail "could not switch accessibility on"
+}
+
+end_accessibility() {
+    # The launcher's own children (the accessibility bus and its registry).
+    [[ -n "${launcher_pid:-}" ]] && pkill -P "$launcher_pid" 2>/dev/null
+    [[ -n "${bus_pid:-}" ]] && kill "$bus_pid" 2>/dev/null
+    return 0
 }
 
 # A PulseAudio daemon with one null sink "kazukko" and a private socket.
