@@ -28,6 +28,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     setWindowTitle(QStringLiteral("バージョン情報"));
     setFixedSize(264, 177);
     setFont(japaneseFont(Face::PGothic, 12));
+    // A screen reader reads the box's description when it opens; the labels
+    // inside would otherwise go unheard.
+    setAccessibleDescription(QStringLiteral("かずっこ　Version " KAZUKKO_VERSION));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

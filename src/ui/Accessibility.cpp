@@ -1,12 +1,14 @@
 #include "Accessibility.h"
 
 #include "Announcer.h"
+#include "QuizGrid.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -30,6 +32,101 @@ public:
             static_cast<ClickLabel*>(widget())->click();
         else
             QAccessibleWidget::doAction(name);
+    }
+};
+
+// A notice is a notification only while it is news: a page shown again
+// shows its old line as a plain label, which a screen reader does not speak.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    Announcer* announcer() const { return static_cast<Announcer*>(widget()); }
+    QAccessible::Role role() const override {
+        return announcer()->fresh() ? QAccessible::Notification : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return announcer()->spoken();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A mode of けんてい: one of three, chosen with the arrows as radio buttons are.
+class RadioAccessible final : public QAccessibleWidget {
+public:
+    explicit RadioAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            button()->click();
+    }
+};
+
+// The quiz grid's in-place editor. It belongs to the cell it writes into,
+// which reads as the editor does; Qt's table has no place for it among its
+// children and would complain each time it is asked.
+class GridEditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit GridEditorAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    QAccessibleInterface* parent() const override {
+        QWidget* grid = edit()->parentWidget() ? edit()->parentWidget()->parentWidget() : nullptr;
+        QAccessibleInterface* table = grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
+        if (table && table->tableInterface())
+            if (QAccessibleInterface* cell = table->tableInterface()->cellAt(
+                    edit()->property("gridRow").toInt(), edit()->property("gridColumn").toInt()))
+                return cell;
+        return QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return quizCellName(edit()->property("gridColumn").toInt(),
+                                edit()->property("gridRow").toInt(), edit()->text());
+        if (t == QAccessible::Value)
+            return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    // Text: what is typed, with the caret and the selection.
+    void selection(int, int* start, int* end) const override {
+        *start = edit()->selectionStart();
+        *end = *start < 0 ? -1 : *start + int(edit()->selectedText().size());
+        if (*start < 0)
+            *start = 0, *end = 0;
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { edit()->setSelection(start, end - start); }
+    void removeSelection(int) override { edit()->deselect(); }
+    void setSelection(int, int start, int end) override { addSelection(start, end); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override {
+        return edit()->text().mid(start, end < 0 ? -1 : end - start);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
     }
 };
 
@@ -177,7 +274,13 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("ui::ClickLabel"))
         return new FactLabelAccessible(static_cast<ClickLabel*>(widget));
     if (className == QLatin1String("ui::Announcer"))
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncerAccessible(static_cast<Announcer*>(widget));
+    if (className == QLatin1String("QPushButton") && widget->objectName().startsWith(u"Mode") &&
+        static_cast<QAbstractButton*>(widget)->isCheckable())
+        return new RadioAccessible(static_cast<QAbstractButton*>(widget));
+    if (className == QLatin1String("QLineEdit") &&
+        widget->objectName() == QLatin1String("GridEditor"))
+        return new GridEditorAccessible(static_cast<QLineEdit*>(widget));
     if (className == QLatin1String("QTabBar"))
         return new TabBarAccessible(static_cast<QTabBar*>(widget));
     if (className == QLatin1String("QToolButton") && widget->parentWidget() &&

@@ -1,5 +1,7 @@
 #include "DanButton.h"
 
+#include "Speech.h"
+
 #include "Looks.h"
 #include "drill/Drill.h"
 #include "facts/TextServices.h"
@@ -44,11 +46,11 @@ void DanButton::describe() {
         if (stamps_[m])
             got << drill::modeName(drill::Mode(m));
     QString description = got.isEmpty() ? QStringLiteral("はんこ　なし")
-                                        : QStringLiteral("はんこ：") + got.join(u'、');
+                                        : QStringLiteral("はんこ　") + got.join(u'、');
     if (hanamaru())
-        description = QStringLiteral("はなまる！");
-    setAccessibleName(name);
-    setAccessibleDescription(description);
+        description = QStringLiteral("はなまる");
+    setSpokenName(this, name);
+    setSpokenDescription(this, description);
 }
 
 void DanButton::paintEvent(QPaintEvent*) {

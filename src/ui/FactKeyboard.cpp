@@ -39,6 +39,11 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
     , facts_(facts)
     , press_(std::move(press))
     , frame_(new FocusFrame(facts[1][1]->parentWidget())) {
+    // A row of buttons fills the first columns of the first row only.
+    while (columns_ > 1 && !facts_[columns_][1])
+        --columns_;
+    while (rows_ > 1 && !facts_[1][rows_])
+        --rows_;
     // Qt leaves widgets that take no focus out of the tab order, so they are
     // placed first and lose the focus policy afterwards.
     QWidget* previous = before;
@@ -49,7 +54,8 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
                 continue;
             w->installEventFilter(this);
             w->setFocusPolicy(Qt::TabFocus);
-            QWidget::setTabOrder(previous, w);
+            if (previous)
+                QWidget::setTabOrder(previous, w);
             previous = w;
         }
     }
@@ -60,8 +66,8 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
 }
 
 void FactKeyboard::moveTo(int i, int j, bool focus) {
-    i = std::clamp(i, 1, 9);
-    j = std::clamp(j, facts_[i][0] ? 0 : 1, 9); // row 0: the column headers, where given
+    i = std::clamp(i, 1, columns_);
+    j = std::clamp(j, facts_[i][0] ? 0 : 1, rows_); // row 0: the column headers, where given
     QWidget* old = current();
     const bool hadFocus = old->hasFocus();
     i_ = i;
@@ -109,13 +115,13 @@ bool FactKeyboard::eventFilter(QObject* watched, QEvent* event) {
         moveTo(1, ctrl ? 1 : j_, true);
         return true;
     case Qt::Key_End:
-        moveTo(9, ctrl ? 9 : j_, true);
+        moveTo(columns_, ctrl ? rows_ : j_, true);
         return true;
     case Qt::Key_PageUp:
         moveTo(i_, 1, true);
         return true;
     case Qt::Key_PageDown:
-        moveTo(i_, 9, true);
+        moveTo(i_, rows_, true);
         return true;
     case Qt::Key_Space:
     case Qt::Key_Return:

@@ -46,6 +46,8 @@ private:
     Grid facts_;
     Press press_;
     FocusFrame* frame_;
+    int columns_ = 9;
+    int rows_ = 9;
     int i_ = 1;
     int j_ = 1;
 };

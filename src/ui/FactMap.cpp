@@ -1,6 +1,9 @@
 #include "FactMap.h"
 
+#include "FactKeyboard.h"
 #include "Looks.h"
+#include "Speech.h"
+#include "facts/TextServices.h"
 
 #include <QPainter>
 
@@ -13,7 +16,50 @@ FactMap::FactMap(QWidget* parent)
     setObjectName(QStringLiteral("FactMap"));
     standings_.fill(Standing::NotAsked);
     setFixedSize(Cell * 10 + 1, Cell * 10 + 1);
+    FactKeyboard::Grid grid{};
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            auto* c = new QWidget(this);
+            c->setObjectName(QStringLiteral("Map%1%2").arg(i).arg(j));
+            c->setGeometry(i * Cell, j * Cell, Cell + 1, Cell + 1);
+            c->setAttribute(Qt::WA_TransparentForMouseEvents);
+            cells_[index({i, j})] = c;
+            grid[i][j] = c;
+            nameCell({i, j});
+        }
+    }
+    keys_ = new FactKeyboard(
+        grid, nullptr, [](QWidget*) {}, this);
     describe();
+}
+
+QString FactMap::spokenStanding(Standing standing) {
+    switch (standing) {
+    case Standing::Nigate:
+        return QStringLiteral("にがて");
+    case Standing::Dekita:
+        return QStringLiteral("できた");
+    case Standing::NotAsked:
+        break;
+    }
+    return QStringLiteral("まだ");
+}
+
+void FactMap::nameCell(drill::Fact f) {
+    setSpokenName(cells_[index(f)], facts::toFullWidth(QStringLiteral("%1×%2").arg(f.i).arg(f.j)) +
+                                        QStringLiteral("　") +
+                                        spokenStanding(standings_[index(f)]));
+}
+
+void FactMap::setStandings(const std::array<Standing, 81>& standings) {
+    if (standings == standings_)
+        return;
+    standings_ = standings;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            nameCell({i, j});
+    describe();
+    update();
 }
 
 QString FactMap::mark(Standing standing) {
@@ -29,7 +75,10 @@ QString FactMap::mark(Standing standing) {
 }
 
 void FactMap::setStanding(drill::Fact fact, Standing standing) {
+    if (standings_[index(fact)] == standing)
+        return;
     standings_[index(fact)] = standing;
+    nameCell(fact);
     describe();
     update();
 }
@@ -41,11 +90,12 @@ void FactMap::describe() {
         nigate += s == Standing::Nigate;
         dekita += s == Standing::Dekita;
     }
-    setAccessibleName(QStringLiteral("くくの　ちず"));
-    setAccessibleDescription(QStringLiteral("できた　%1こ、にがて　%2こ、まだ　%3こ")
-                                 .arg(dekita)
-                                 .arg(nigate)
-                                 .arg(81 - dekita - nigate));
+    setSpokenName(this, QStringLiteral("くくの　ちず"));
+    setSpokenDescription(this, QStringLiteral("できた　%1こ、にがて　%2こ、まだ　%3こ。"
+                                              "やじるしキーで　ひとつずつ　きけます")
+                                   .arg(dekita)
+                                   .arg(nigate)
+                                   .arg(81 - dekita - nigate));
 }
 
 void FactMap::paintEvent(QPaintEvent*) {

@@ -10,6 +10,10 @@
 
 namespace ui {
 
+class FactKeyboard;
+
+// The map is one tab stop; the arrows move a frame over its 81 facts, each
+// read as "３×４　できた", "にがて" or "まだ".
 class FactMap final : public QWidget {
     Q_OBJECT
 public:
@@ -17,6 +21,12 @@ public:
     explicit FactMap(QWidget* parent);
 
     void setStanding(drill::Fact fact, drill::Standing standing);
+    // All 81 at once: one description for the whole map.
+    void setStandings(const std::array<drill::Standing, 81>& standings);
+    // The stand-in for a fact that takes the keyboard focus.
+    QWidget* cell(drill::Fact fact) const { return cells_[index(fact)]; }
+    FactKeyboard* keys() const { return keys_; }
+    static QString spokenStanding(drill::Standing standing); // "できた", "にがて", "まだ"
     drill::Standing standing(drill::Fact fact) const { return standings_[index(fact)]; }
     static QString mark(drill::Standing standing); // "・", "△", "○"
 
@@ -26,7 +36,10 @@ protected:
 private:
     static std::size_t index(drill::Fact f) { return std::size_t((f.i - 1) * 9 + f.j - 1); }
     void describe();
+    void nameCell(drill::Fact fact);
     std::array<drill::Standing, 81> standings_{};
+    std::array<QWidget*, 81> cells_{};
+    FactKeyboard* keys_ = nullptr;
 };
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "DanButton.h"
 #include "FactMap.h"
 #include "Looks.h"
+#include "Speech.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
 #include "services/ProgressStore.h"
@@ -88,6 +89,7 @@ void KenteiPage::buildChoosing(QWidget* view) {
             bigButton(view, QStringLiteral("Mode%1").arg(m), name, QRect(8 + m * 104, 6, 98, 34));
         b->setCheckable(true);
         b->setAccessibleName(name);
+        b->setAccessibleDescription(modeHints[m] + QStringLiteral("。やじるしキーで　えらびます"));
         b->setToolTip(modeHints[m]);
         group->addButton(b, m);
         modeButtons[std::size_t(m)] = b;
@@ -170,6 +172,9 @@ QList<QWidget*> KenteiPage::tabOrder() const {
     out << nigateButton;
     for (int dan = 1; dan <= 9; ++dan)
         out << danButtons[std::size_t(dan)];
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            out << map->cell({i, j}); // one tab stop, moved with the arrows
     out << input << backButton;
     return out;
 }
@@ -236,14 +241,17 @@ void KenteiPage::refresh() {
                                                 stamps.contains(drill::Stamp{dan, Mode::Sagari}),
                                                 stamps.contains(drill::Stamp{dan, Mode::Barabara}));
     const std::array<Standing, 81> all = drill::standings(rows_);
+    std::array<Standing, 81> byMap{};
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
-            map->setStanding({i, j}, all[drill::factIndex({i, j})]);
+            byMap[std::size_t((i - 1) * 9 + j - 1)] = all[drill::factIndex({i, j})];
+    map->setStandings(byMap);
     const auto nigate = std::size_t(std::count(all.begin(), all.end(), Standing::Nigate));
     nigateButton->setEnabled(nigate > 0);
     nigateButton->setText(nigate > 0 ? QStringLiteral("にがて") : QStringLiteral("にがて　なし"));
-    nigateButton->setAccessibleName(nigateButton->text());
-    nigateButton->setAccessibleDescription(
+    setSpokenName(nigateButton, nigateButton->text());
+    setSpokenDescription(
+        nigateButton,
         QStringLiteral("にがて　%1こ").arg(std::min<std::size_t>(nigate, drill::ReviewSize)));
     showStatus(storeMessage_);
 }
@@ -281,7 +289,7 @@ void KenteiPage::askNext() {
     step_ = Step::Ask;
     const Fact f = round_->current();
     question->setText(questionText(f));
-    question->setAccessibleName(question->text());
+    setSpokenName(question, question->text());
     input->clear();
     feedback->clear();
     feedback->setStyleSheet(QString());
@@ -316,8 +324,17 @@ void KenteiPage::submit() {
         feedback->setStyleSheet(QStringLiteral("color: #B01010"));
         hint->setText(QStringLiteral("この　もんだいは　あとで　もういちど　でます"));
     }
-    announcer->announce(feedback->text());
-    voiceDone_->start();
+    // With a screen reader the child moves on; the voice would cut it short.
+    const bool waitForKey = s_.screenReader && s_.screenReader();
+    QString spoken = a.right ? QStringLiteral("せいかい") : forSpeech(feedback->text());
+    if (waitForKey) {
+        hint->setText((a.right ? QString() : hint->text() + QStringLiteral("　")) +
+                      QStringLiteral("Enter で　つぎへ"));
+        spoken += QStringLiteral("。") + forSpeech(hint->text());
+    } else {
+        voiceDone_->start();
+    }
+    announcer->announce(feedback->text(), spoken);
     if (!a.right)
         s_.beep();
     s_.play(facts::voiceFileName(f.i, f.j));
@@ -355,10 +372,15 @@ void KenteiPage::finish() {
         hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));
     }
     feedback->setStyleSheet(passed ? QStringLiteral("color: #D02020") : QString());
-    announcer->announce(feedback->text() + QStringLiteral("　") + hint->text());
+    setSpokenName(question, QString()); // nothing is drawn there now
+    // Everything that changes first, the news last: a screen reader drops a
+    // notice queued behind a flood of changes.
+    refresh();
     backButton->show();
     backButton->setFocus(Qt::OtherFocusReason);
-    refresh();
+    announcer->announce(feedback->text() + QStringLiteral("　") + hint->text(),
+                        forSpeech(feedback->text()) + QStringLiteral("。") +
+                            forSpeech(hint->text()));
     if (passed && s_.effectsOn())
         s_.play(QStringLiteral("Fan1.wav"));
 }
@@ -388,7 +410,8 @@ bool KenteiPage::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Escape)
             return false;
         afterFeedback();
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+               key->key() == Qt::Key_Space;
     }
     return QWidget::eventFilter(watched, event);
 }

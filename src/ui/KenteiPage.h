@@ -42,6 +42,9 @@ struct KenteiServices {
     facts::RandomSource* random = nullptr;
     const drill::Clock* clock = nullptr;
     QString storePath;
+    // A screen reader is running: feedback is then read whole, and the
+    // round goes on only when the child presses Enter or Space.
+    std::function<bool()> screenReader;
 };
 
 class KenteiPage final : public QWidget {

@@ -1,6 +1,8 @@
 #include "QuizGrid.h"
 
 #include "Accessibility.h"
+#include "Speech.h"
+#include "facts/TextServices.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -17,11 +19,24 @@ bool isHeader(const QModelIndex& index) {
     return index.row() == 0 || index.column() == 0;
 }
 
-QString accessibleCellName(const QModelIndex& index) {
-    return QStringLiteral("%1 × %2").arg(index.column()).arg(index.row());
-}
+// A cell is read as its fact, then what it holds: "４×２　８", "４×２　から",
+// "４×２　まる".
+class CellItem final : public QTableWidgetItem {
+public:
+    QVariant data(int role) const override {
+        if (role == Qt::AccessibleTextRole && row() > 0 && column() > 0)
+            return quizCellName(column(), row(), text());
+        return QTableWidgetItem::data(role);
+    }
+};
 
 } // namespace
+
+QString quizCellName(int col, int row, const QString& text) {
+    const QString content = forSpeech(text);
+    return facts::toFullWidth(QStringLiteral("%1×%2").arg(col).arg(row)) + QStringLiteral("　") +
+           (content.isEmpty() ? QStringLiteral("から") : content);
+}
 
 // Draws the cells the classic way and runs the in-place editor.
 class GridDelegate final : public QStyledItemDelegate {
@@ -92,7 +107,10 @@ public:
         });
         // The editor is no part of the table a screen reader sees: the cell
         // it writes into keeps the focus there, and its text is the editor's.
-        edit->setAccessibleName(accessibleCellName(index));
+        edit->setObjectName(QStringLiteral("GridEditor"));
+        edit->setProperty("gridRow", index.row());
+        edit->setProperty("gridColumn", index.column());
+        edit->setAccessibleName(quizCellName(index.column(), index.row(), index.data().toString()));
         grid_->editor_ = edit;
         QMetaObject::invokeMethod(
             grid,
@@ -161,7 +179,7 @@ QuizGrid::QuizGrid(QWidget* parent)
 
     for (int row = 0; row < 10; ++row) {
         for (int col = 0; col < 10; ++col) {
-            auto* item = new QTableWidgetItem;
+            auto* item = new CellItem;
             if (row == 0 || col == 0)
                 item->setFlags(Qt::NoItemFlags); // headers never become current
             else
@@ -332,6 +350,16 @@ void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (editor == editor_)
         editor_ = nullptr;
     QTableWidget::closeEditor(editor, hint);
+    // The focus comes back to the grid; a screen reader hears the cell, not
+    // the whole table.
+    if (hasFocus())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && currentIndex().isValid())
+                    announceCellFocus(this, currentRow(), currentColumn());
+            },
+            Qt::QueuedConnection);
 }
 
 void QuizGrid::focusInEvent(QFocusEvent* event) {

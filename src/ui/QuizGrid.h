@@ -14,6 +14,9 @@ class QLineEdit;
 
 namespace ui {
 
+// What a screen reader reads for the cell of column col and row row.
+QString quizCellName(int col, int row, const QString& text);
+
 class QuizGrid final : public QTableWidget, public facts::Cells {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include "FactKeyboard.h"
 #include "KenteiPage.h"
 #include "Looks.h"
+#include "Speech.h"
 #include "ZoomControl.h"
 #include "drill/Drill.h"
 #include "facts/Facts.h"
@@ -14,6 +15,7 @@
 #include "facts/TextServices.h"
 #include "services/OptionFile.h"
 #include "services/ProgressStore.h"
+#include "services/ScreenReader.h"
 #include "services/WebLink.h"
 
 #include <QApplication>
@@ -39,6 +41,8 @@ const QString WindowCaption = QStringLiteral("かずっこ ver. 1.0");
 const QString Solved = QStringLiteral("よくできました！！");
 const QString AllRight = QStringLiteral("ぜんぶ　○に　なりました！");
 const QString NotYet = QStringLiteral("○が　ない　マス：%1こ");
+const QString AllRightSpoken = QStringLiteral("ぜんぶ　まるに　なりました");
+const QString NotYetSpoken = QStringLiteral("まるが　ない　マスは　%1こ");
 
 const QString Instructions =
     QStringList{
@@ -309,6 +313,7 @@ void TForm1::buildKeyboardAccess() {
     // these keys means anything to the quiz grid.
     const auto toolKey = [](QToolButton* button, const QString& name, const QKeySequence& key) {
         button->setAccessibleName(name);
+        button->setAccessibleDescription(QStringLiteral("キー　") + keyInWords(key));
         button->setShortcut(key);
         button->setToolTip(name + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
                            u')');
@@ -370,6 +375,21 @@ void TForm1::buildKeyboardAccess() {
     announcer->setObjectName(QStringLiteral("Announcer"));
     announcer->setGeometry(0, 0, 1, 1);
     announcer->lower();
+
+    // The toolbar: one tab stop before the tabs, arrows between its buttons.
+    // The sound keys say what they set: nothing else shows it to the ear.
+    FactKeyboard::Grid tools{};
+    tools[1][1] = ToolBtnExit;
+    tools[2][1] = ToolBtnEffectOn;
+    tools[3][1] = ToolBtnEffectOff;
+    tools[4][1] = ToolButton3;
+    tools[5][1] = ToolButton2;
+    toolbarKeys = new FactKeyboard(
+        tools, Button1, [](QWidget* w) { static_cast<QToolButton*>(w)->click(); }, this);
+    PageControl1->setFocus(); // the focus at start stays on the page container
+    for (QToolButton* b : {ToolBtnEffectOn, ToolBtnEffectOff})
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { announcer->announce(b->accessibleName()); });
 }
 
 void TForm1::FormCreate() {
@@ -401,8 +421,8 @@ void TForm1::FormCreate() {
             button->setGeometry(i * 64 + 4, j * 24 + 36, 65, 25);
             button->setFont(Btn00->font());
             button->setObjectName(facts::buttonName(i, j));
+            // Only the question: the answer comes with the press.
             button->setAccessibleName(button->text());
-            button->setAccessibleDescription(facts::reading(i, j));
             connect(button, &QPushButton::clicked, this, [this, button] { Btn00Click(button); });
             button->show();
             Btn[i][j] = button;
@@ -489,7 +509,9 @@ void TForm1::Btn00Click(QObject* sender) {
 
 void TForm1::BtnKotaeClick() {
     const bool solved = facts::checkAnswers(*StringGrid1);
-    LabelResult->announce(solved ? AllRight : NotYet.arg(facts::unsolvedCount(*StringGrid1)));
+    const int unsolved = facts::unsolvedCount(*StringGrid1);
+    LabelResult->announce(solved ? AllRight : NotYet.arg(unsolved),
+                          solved ? AllRightSpoken : NotYetSpoken.arg(unsolved));
     if (!solved) {
         dialogs().beep();
         return;
@@ -538,6 +560,8 @@ void TForm1::buildKentei() {
     services.clock = &drill::systemClock();
     services.storePath =
         progressPath_.isEmpty() ? services::ProgressStore::defaultPath() : progressPath_;
+    auto* screenReader = new services::ScreenReader(this);
+    services.screenReader = [screenReader] { return screenReader->running(); };
     kentei = new KenteiPage(std::move(services), TabSheet4);
     kentei->setGeometry(TabSheet4->rect());
     kentei->show();

@@ -113,6 +113,7 @@ public:
     // Keyboard use of the table and practice pages; spoken notices.
     FactKeyboard* tableKeys = nullptr;
     FactKeyboard* practiceKeys = nullptr;
+    FactKeyboard* toolbarKeys = nullptr;
     Announcer* announcer = nullptr;
     ZoomControl* zoomControl = nullptr;
 

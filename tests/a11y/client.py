@@ -223,7 +223,7 @@ passed("grid cells come with the factors of their column and row")
 events.clear()
 type_text("7")
 wait_for("the open editor's text as the cell's",
-         lambda: table.getAccessibleAt(1, 1).name == "7")
+         lambda: table.getAccessibleAt(1, 1).name == "１×１　7")
 wait_for("the cell announced as focused",
          lambda: any(e[0].startswith("focus") and e[1] == "table cell" for e in events))
 key("Return")  # closes the editor
@@ -233,7 +233,7 @@ key("Tab", "space")  # こたえ
 result = wait_for(
     "the check result announced",
     lambda: next((e[2] for e in events if e[1] == "notification" and "マス" in e[2]), None))
-if not result.startswith("○が　ない　マス："):
+if not result.startswith("まるが　ない　マスは　"):
     fail(f"the result says {result!r}")
 passed(f"the check result is announced: {result}")
 

@@ -163,8 +163,8 @@ if phase == "big":
     subprocess.run(["xdotool", "type", "--delay", "60", "99"], check=True)
     key("Return", "Tab", "space")  # こたえ: the given cells get their circles
     before = wait_for("circles after the check",
-                      lambda: (c := cells(window)) and any("○" in t for row in c for t in row) and c)
-    if before[0][0] != "7" or before[0][1] != "99":
+                      lambda: (c := cells(window)) and any("まる" in t for row in c for t in row) and c)
+    if before[0][0] != "１×１　7" or before[0][1] != "２×１　99":
         fail(f"the typed cells read {before[0][0]!r} and {before[0][1]!r}")
     passed("typed two cells and checked the sheet at 100 %")
 

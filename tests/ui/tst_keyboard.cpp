@@ -232,7 +232,7 @@ void KeyboardTest::toolbarKeysAndNames() {
         QCOMPARE(e.button->shortcut(), e.key);
         QVERIFY2(e.button->toolTip().contains(e.key.toString(QKeySequence::NativeText)),
                  qPrintable(e.button->toolTip()));
-        QCOMPARE(e.button->focusPolicy(), Qt::NoFocus); // clicks still take no focus
+        QVERIFY(!(e.button->focusPolicy() & Qt::ClickFocus)); // clicks still take no focus
     }
     // None of the keys is one the quiz grid uses itself.
     form.PageControl1->setCurrentWidget(form.TabSheet3);
@@ -328,8 +328,18 @@ void KeyboardTest::screenReaderView() {
 
     QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(form.Edit1);
     QCOMPARE(answer->text(QAccessible::Name), u"こたえとせつめい"_s);
-    QCOMPARE(QAccessible::queryAccessibleInterface(form.LabelResult)->role(),
-             QAccessible::Notification);
+    // The result line is news once: a notification when it is written, a
+    // plain label once its page has been left, so coming back says nothing.
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form.LabelResult);
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    form.LabelResult->announce(u"○が　ない　マス：3こ"_s, u"まるが　ない　マスは　3こ"_s);
+    QCOMPARE(result->role(), QAccessible::Notification);
+    QCOMPARE(result->text(QAccessible::Name), u"まるが　ない　マスは　3こ"_s);
+    QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：3こ"_s);
+    form.PageControl1->setCurrentWidget(form.TabSheet1);
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QCOMPARE(result->role(), QAccessible::StaticText);
+    QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：3こ"_s); // still seen
 }
 
 int runKeyboardTests(int argc, char** argv) {

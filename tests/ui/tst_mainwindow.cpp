@@ -528,8 +528,13 @@ void MainWindowTest::tabOrderAndPageFocus() {
     QCOMPARE(QApplication::focusWidget(), form.Button2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.Button1);
+    // The toolbar is one stop between the news button and the tabs.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.ToolBtnExit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(form.PageControl1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.ToolBtnExit);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form.Button1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);

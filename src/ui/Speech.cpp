@@ -1,0 +1,39 @@
+#include "Speech.h"
+
+#include <QKeySequence>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace ui {
+
+QString forSpeech(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("○"), QStringLiteral("まる"));
+    out.replace(QStringLiteral("◎"), QStringLiteral("はなまる"));
+    out.replace(QStringLiteral("△"), QStringLiteral("さんかく"));
+    out.replace(QRegularExpression(QStringLiteral("[！!]+[　 ]*(?=\\S)")), QStringLiteral("、"));
+    out.replace(QRegularExpression(QStringLiteral("[！!]+")), QString());
+    out.replace(QRegularExpression(QStringLiteral("[：:]")), QStringLiteral("　"));
+    out.replace(QRegularExpression(QStringLiteral("[　 ]{2,}")), QStringLiteral("　"));
+    return out.trimmed();
+}
+
+QString keyInWords(const QKeySequence& key) {
+    QString text = key.toString(QKeySequence::PortableText);
+    text.replace(QStringLiteral("Ctrl+"), QStringLiteral("コントロール　"));
+    text.replace(QStringLiteral("Shift+"), QStringLiteral("シフト　"));
+    text.replace(QStringLiteral("Alt+"), QStringLiteral("オルト　"));
+    return text;
+}
+
+void setSpokenName(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name)
+        widget->setAccessibleName(name);
+}
+
+void setSpokenDescription(QWidget* widget, const QString& description) {
+    if (widget->accessibleDescription() != description)
+        widget->setAccessibleDescription(description);
+}
+
+} // namespace ui

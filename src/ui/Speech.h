@@ -1,0 +1,22 @@
+#pragma once
+// What reaches a screen reader is read out, so it says words where the
+// screen shows symbols: まる for ○, and no ！ or ： to be read as their names.
+
+#include <QString>
+
+class QKeySequence;
+class QWidget;
+
+namespace ui {
+
+QString forSpeech(const QString& text);
+
+// A key in words: "コントロール　Q", "F7".
+QString keyInWords(const QKeySequence& key);
+
+// Sets an accessible name or description only when it changes: every change
+// is an event that a screen reader may queue ahead of what matters.
+void setSpokenName(QWidget* widget, const QString& name);
+void setSpokenDescription(QWidget* widget, const QString& description);
+
+} // namespace ui

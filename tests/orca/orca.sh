@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The real screen reader against the real program: Orca in Japanese on a
+# display, a window manager and buses of its own, speaking through
+# speech-dispatcher into a silent ALSA device, every line it speaks logged.
+# driver.py then works every page by keyboard and reads what Orca said.
+# Every process it starts is ended by its PID. Usage: orca.sh APP_DIR
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+app_dir="$1"
+work="$(mktemp -d)"
+source "$here/../common/desktop.sh"
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+    [[ -n "${orca_pid:-}" ]] && kill "$orca_pid" 2>/dev/null
+    [[ -n "${speechd_pid:-}" ]] && kill "$speechd_pid" 2>/dev/null
+    # speech-dispatcher's output modules
+    [[ -n "${speechd_pid:-}" ]] && pkill -P "$speechd_pid" 2>/dev/null
+    end_accessibility
+    desktop_cleanup
+    [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null
+    rm -rf "$work"
+    return 0
+}
+trap cleanup EXIT
+desktop_init "$work"
+mkdir -p "$work/app" "$work/home"
+cp "$app_dir"/kazukko "$app_dir"/*.wav "$work/app/"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# Japanese, from a locale of our own: no root and no change to the machine.
+mkdir -p "$work/locale"
+localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null ||
+    [[ -d "$work/locale/ja_JP.UTF-8" ]] || fail "could not make the ja_JP.UTF-8 locale"
+export LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 LANGUAGE=ja
+
+start_xvfb 1024x768
+openbox >"$work/openbox.log" 2>&1 &
+desktop_pids+=($!)
+start_accessibility
+gsettings set org.gnome.desktop.interface toolkit-accessibility true 2>/dev/null || true
+
+# speech-dispatcher into ALSA's null device; a sound server with no card
+# would hold Orca up.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+mkdir -p "$work/speechd"
+cp -r /etc/speech-dispatcher/. "$work/speechd/"
+cat >>"$work/speechd/speechd.conf" <<CONF
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "ja"
+CONF
+export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
+speech-dispatcher -s -t 0 -C "$work/speechd" -c unix_socket -S "$work/speechd.sock" \
+    -L "$work" -P "$work/speechd.pid" >"$work/speechd.log" 2>&1 &
+speechd_pid=$!
+for _ in $(seq 50); do [[ -S "$work/speechd.sock" ]] && break; sleep 0.1; done
+[[ -S "$work/speechd.sock" ]] || fail "speech-dispatcher did not start: $(tail -3 "$work/speechd.log")"
+
+# Orca with settings of its own: speech on, braille off.
+mkdir -p "$work/orca"
+cat >"$work/orca/user-settings.conf" <<'JSON'
+{"general": {"enableSpeech": true, "enableBraille": false, "enableBrailleMonitor": false,
+ "speechServerFactory": "orca.speechdispatcherfactory", "enableTutorialMessages": false,
+ "enableMnemonicSpeaking": false, "verbalizePunctuationStyle": 3, "speechVerbosityLevel": 1,
+ "onlySpeakDisplayedText": false, "enableSound": false},
+ "pronunciations": {}, "keybindings": {}, "profiles": {"default": {"profile": ["Default", "default"]}}}
+JSON
+: >"$work/speech.log"
+/usr/bin/python3 "$here/orca-logged.py" "$work/speech.log" -u "$work/orca" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+desktop_pids+=("$orca_pid")
+for _ in $(seq 100); do
+    grep -q "SPEECH OUTPUT" "$work/speech.log" 2>/dev/null && break
+    sleep 0.1
+done
+
+(cd "$work/app" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    ./kazukko >"$work/app.log" 2>&1) &
+app_pid=$!
+window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
+
+/usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" ||
+    fail "what Orca said was not right; the program said: $(tail -5 "$work/app.log")"
+
+for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+((status == 0)) || fail "the program ended with $status"
