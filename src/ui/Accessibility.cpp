@@ -35,19 +35,15 @@ public:
     }
 };
 
-// A notice is a notification only while it is news: a page shown again
-// shows its old line as a plain label, which a screen reader does not speak.
-class AnnouncerAccessible final : public QAccessibleWidget {
+// What a screen reader hears of an announcer: a notification, shown anew
+// with each line.
+class NoticeAccessible final : public QAccessibleWidget {
 public:
-    explicit AnnouncerAccessible(Announcer* announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification) {}
-    Announcer* announcer() const { return static_cast<Announcer*>(widget()); }
-    QAccessible::Role role() const override {
-        return announcer()->fresh() ? QAccessible::Notification : QAccessible::StaticText;
-    }
+    explicit NoticeAccessible(Notice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return announcer()->spoken();
+            return static_cast<Notice*>(widget())->spoken;
         return QAccessibleWidget::text(t);
     }
 };
@@ -78,22 +74,21 @@ public:
 // children and would complain each time it is asked.
 class GridEditorAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit GridEditorAccessible(QLineEdit* edit)
+    explicit GridEditorAccessible(GridEditor* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText) {}
-    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    GridEditor* edit() const { return static_cast<GridEditor*>(widget()); }
     QAccessibleInterface* parent() const override {
         QWidget* grid = edit()->parentWidget() ? edit()->parentWidget()->parentWidget() : nullptr;
         QAccessibleInterface* table = grid ? QAccessible::queryAccessibleInterface(grid) : nullptr;
         if (table && table->tableInterface())
-            if (QAccessibleInterface* cell = table->tableInterface()->cellAt(
-                    edit()->property("gridRow").toInt(), edit()->property("gridColumn").toInt()))
+            if (QAccessibleInterface* cell =
+                    table->tableInterface()->cellAt(edit()->row(), edit()->column()))
                 return cell;
         return QAccessibleWidget::parent();
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name)
-            return quizCellName(edit()->property("gridColumn").toInt(),
-                                edit()->property("gridRow").toInt(), edit()->text());
+            return quizCellName(edit()->column(), edit()->row(), edit()->text());
         if (t == QAccessible::Value)
             return edit()->text();
         return QAccessibleWidget::text(t);
@@ -273,14 +268,12 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("ui::ClickLabel"))
         return new FactLabelAccessible(static_cast<ClickLabel*>(widget));
-    if (className == QLatin1String("ui::Announcer"))
-        return new AnnouncerAccessible(static_cast<Announcer*>(widget));
-    if (className == QLatin1String("QPushButton") && widget->objectName().startsWith(u"Mode") &&
-        static_cast<QAbstractButton*>(widget)->isCheckable())
+    if (className == QLatin1String("ui::Notice"))
+        return new NoticeAccessible(static_cast<Notice*>(widget));
+    if (className == QLatin1String("ui::ModeButton"))
         return new RadioAccessible(static_cast<QAbstractButton*>(widget));
-    if (className == QLatin1String("QLineEdit") &&
-        widget->objectName() == QLatin1String("GridEditor"))
-        return new GridEditorAccessible(static_cast<QLineEdit*>(widget));
+    if (className == QLatin1String("ui::GridEditor"))
+        return new GridEditorAccessible(static_cast<GridEditor*>(widget));
     if (className == QLatin1String("QTabBar"))
         return new TabBarAccessible(static_cast<QTabBar*>(widget));
     if (className == QLatin1String("QToolButton") && widget->parentWidget() &&

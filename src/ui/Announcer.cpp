@@ -4,37 +4,40 @@
 
 namespace ui {
 
+Notice::Notice(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("Notice"));
+    setGeometry(0, 0, 1, 1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
 Announcer::Announcer(QWidget* parent)
-    : QLabel(parent) {}
+    : QLabel(parent)
+    , notice_(new Notice(this)) {}
 
 void Announcer::announce(const QString& text, const QString& spoken) {
     setText(text);
-    spoken_ = spoken.isEmpty() ? forSpeech(text) : spoken;
-    setAccessibleName(spoken_);
-    if (spoken_.isEmpty()) {
-        fresh_ = false;
+    notice_->hide();
+    notice_->spoken = spoken.isEmpty() ? forSpeech(text) : spoken;
+    notice_->setAccessibleName(notice_->spoken);
+    if (notice_->spoken.isEmpty())
         return;
-    }
     // Screen readers speak a notification when it turns up, so it turns up
     // again for every new text, even the same one twice.
-    fresh_ = true;
-    reshowing_ = true;
-    if (isVisible())
-        hide();
-    reshowing_ = false;
     show();
+    notice_->show();
 }
 
 void Announcer::clear() {
     setText(QString());
-    spoken_.clear();
-    fresh_ = false;
-    setAccessibleName(QString());
+    notice_->hide();
+    notice_->spoken.clear();
+    notice_->setAccessibleName(QString());
 }
 
 void Announcer::hideEvent(QHideEvent* event) {
-    if (!reshowing_)
-        fresh_ = false;
+    notice_->hide(); // and it stays hidden when the page comes back
     QLabel::hideEvent(event);
 }
 

@@ -1,13 +1,22 @@
 #pragma once
-// A line a screen reader speaks as soon as it changes: a notification that
-// is shown anew with each text. It may also be seen (the quiz's result line)
-// or be a single pixel that only assistive technology notices. Once hidden
-// (its page left), it is a plain label again, so showing the page does not
-// speak an old line.
+// A line a screen reader speaks as soon as it changes. The line itself is a
+// label that may be seen (the quiz's result line) or be a single pixel; what
+// is spoken is a notification inside it that turns up with each new text.
+// Once the line's page is left the notification stays away, so coming back
+// to the page does not speak an old line.
 
 #include <QLabel>
 
 namespace ui {
+
+// The part a screen reader hears: shown for each new text, hidden for good
+// when the page it is on goes away.
+class Notice final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Notice(QWidget* parent);
+    QString spoken;
+};
 
 class Announcer final : public QLabel {
     Q_OBJECT
@@ -20,16 +29,15 @@ public:
     void clear();
 
     // What a screen reader reads, and whether it is still news.
-    QString spoken() const { return spoken_; }
-    bool fresh() const { return fresh_; }
+    QString spoken() const { return notice_->spoken; }
+    bool fresh() const { return !notice_->isHidden(); }
+    Notice* notice() const { return notice_; }
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QString spoken_;
-    bool fresh_ = false;
-    bool reshowing_ = false;
+    Notice* notice_;
 };
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "DanButton.h"
 #include "FactMap.h"
 #include "Looks.h"
+#include "ModeButton.h"
 #include "Speech.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
@@ -37,9 +38,10 @@ QString seconds(qint64 ms) {
     return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
-QPushButton* bigButton(QWidget* parent, const QString& name, const QString& text, QRect geometry,
-                       int pixels = 18) {
-    auto* b = new QPushButton(text, parent);
+template <typename Button = QPushButton>
+Button* bigButton(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                  int pixels = 18) {
+    auto* b = new Button(text, parent);
     b->setObjectName(name);
     b->setGeometry(geometry);
     b->setFont(japaneseFont(Face::Gothic, pixels, true));
@@ -85,8 +87,8 @@ void KenteiPage::buildChoosing(QWidget* view) {
     auto* group = new QButtonGroup(view);
     for (int m = 0; m < 3; ++m) {
         const QString name = drill::modeName(Mode(m));
-        QPushButton* b =
-            bigButton(view, QStringLiteral("Mode%1").arg(m), name, QRect(8 + m * 104, 6, 98, 34));
+        QPushButton* b = bigButton<ModeButton>(view, QStringLiteral("Mode%1").arg(m), name,
+                                               QRect(8 + m * 104, 6, 98, 34));
         b->setCheckable(true);
         b->setAccessibleName(name);
         b->setAccessibleDescription(modeHints[m] + QStringLiteral("。やじるしキーで　えらびます"));

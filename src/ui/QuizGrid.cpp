@@ -92,7 +92,7 @@ public:
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new GridEditor(parent, index.row(), index.column());
         edit->setFrame(false);
         edit->setMaxLength(std::numeric_limits<int>::max());
         // Write every change into the cell at once, so a check sees what is on screen.
@@ -108,8 +108,6 @@ public:
         // The editor is no part of the table a screen reader sees: the cell
         // it writes into keeps the focus there, and its text is the editor's.
         edit->setObjectName(QStringLiteral("GridEditor"));
-        edit->setProperty("gridRow", index.row());
-        edit->setProperty("gridColumn", index.column());
         edit->setAccessibleName(quizCellName(index.column(), index.row(), index.data().toString()));
         grid_->editor_ = edit;
         QMetaObject::invokeMethod(

@@ -17,6 +17,23 @@ namespace ui {
 // What a screen reader reads for the cell of column col and row row.
 QString quizCellName(int col, int row, const QString& text);
 
+// The in-place editor: its own class, so a screen reader sees it as part of
+// the cell it writes into.
+class GridEditor final : public QLineEdit {
+    Q_OBJECT
+public:
+    GridEditor(QWidget* parent, int row, int col)
+        : QLineEdit(parent)
+        , row_(row)
+        , col_(col) {}
+    int row() const { return row_; }
+    int column() const { return col_; }
+
+private:
+    int row_;
+    int col_;
+};
+
 class QuizGrid final : public QTableWidget, public facts::Cells {
     Q_OBJECT
 public:

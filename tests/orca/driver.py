@@ -1,17 +1,186 @@
-"""Explore: print what Orca says while keys are pressed."""
-import subprocess, sys, time
-log = sys.argv[1]
-def said():
-    return open(log, encoding="utf-8").read()
-def key(*names):
-    for n in names:
-        subprocess.run(["xdotool", "key", n], check=True)
-        time.sleep(0.6)
-time.sleep(3)
-wid = subprocess.run(["xdotool", "search", "--name", "^かずっこ ver\\. 1\\.0$"], capture_output=True, text=True).stdout.split()[0]
-subprocess.run(["xdotool", "windowactivate", "--sync", wid])
-time.sleep(2)
-key("Tab", "Right", "space")
-time.sleep(2)
-print(said())
+"""Works every page of the running program by keyboard and checks what the
+real screen reader, Orca, says: its speech log, line by line.
+
+Run by orca.sh, which starts the display, the buses, speech and Orca.
+Usage: driver.py SPEECH_LOG PROGRAM_FOLDER AUDIO_FILE APP_LOG
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+speech_log, folder, audio_file, app_log = sys.argv[1:5]
+checks = 0
+mark = 0
+
+
+def fail(message):
+    print(f"FAIL: {message}", file=sys.stderr)
+    print("Orca said lately:\n" + recent(), file=sys.stderr)
+    sys.exit(1)
+
+
+def passed(what):
+    global checks
+    checks += 1
+    print(f"ok {checks}: {what}", flush=True)
+
+
+def spoken():
+    """Every line Orca has spoken so far, without the keys it echoes."""
+    with open(speech_log, encoding="utf-8") as f:
+        lines = [m.group(1) for m in re.finditer(r"^SPEECH OUTPUT: '(.*?)'(?: \{[^\n]*\})?$",
+                                                  f.read(), re.M | re.S)]
+    return lines
+
+
+def recent():
+    return "\n".join(spoken()[-15:])
+
+
+def new_lines():
+    """What Orca said since the last call."""
+    global mark
+    lines = spoken()
+    out = lines[mark:]
+    mark = len(lines)
+    return out
+
+
+def key(*names, pause=0.4):
+    for name in names:
+        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+        time.sleep(pause)
+
+
+def hears(what, keys=(), must=(), must_not=(), seconds=8.0, settle=0.8):
+    """Presses keys, waits until Orca has said every text in must (each a
+    part of a line, in any order), then checks that nothing it said since
+    matches must_not. Returns what was said."""
+    new_lines()
+    key(*keys)
+    said = []
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        said += new_lines()
+        if all(any(m in line for line in said) for m in must):
+            break
+        time.sleep(0.1)
+    time.sleep(settle)
+    said += new_lines()
+    for m in must:
+        if not any(m in line for line in said):
+            fail(f"{what}: Orca never said {m!r}; it said {said!r}")
+    for m in must_not:
+        if any(re.search(m, line) for line in said):
+            fail(f"{what}: Orca said {m!r}: {said!r}")
+    passed(what)
+    return said
+
+
+def loud_bytes():
+    with open(audio_file, "rb") as f:
+        return sum(1 for b in f.read() if b)
+
+
+# Orca speaks the window once it has the focus.
+deadline = time.monotonic() + 20
+while time.monotonic() < deadline and not any("かずっこ ver. 1.0" in l for l in spoken()):
+    time.sleep(0.2)
+if not any("かずっこ ver. 1.0 フレーム" in l for l in spoken()):
+    fail("the window's title was never spoken")
+passed("the window is spoken with its title")
+time.sleep(1.5)
+new_lines()
+
+# The toolbar: one stop before the tabs; arrows between the buttons; the key
+# of each in its description; F7 and F8 say what they set.
+hears("Shift+Tab from the tabs reaches the toolbar, with its key",
+      ["shift+Tab"], must=["おわる", "キー　コントロール　Q"])
+hears("Right moves to the next toolbar button", ["Right"], must=["こうかおん　あり", "キー　F7"])
+hears("F7 says the sound is on", ["F7"], must=["こうかおん　あり"])
+hears("F8 says the sound is off", ["F8"], must=["こうかおん　なし"])
+hears("Tab goes on to the tabs", ["Tab"], must=["はじめ"])
+
+# The table: a fact by Tab, with its reading; Space plays its voice.
+hears("Tab reaches the first fact with its reading", ["Tab"],
+      must=["1×1=  1", "いち　いちが　いち"])
+before = loud_bytes()
+key("space")
+deadline = time.monotonic() + 5
+while time.monotonic() < deadline and loud_bytes() <= before:
+    time.sleep(0.1)
+if loud_bytes() <= before:
+    fail("Space on the fact played nothing")
+passed("Space plays the fact's voice")
+
+# Practice: the question alone, then the line with the answer on Enter.
+hears("Ctrl+Tab shows the practice page", ["ctrl+Tab"], must=["こたえとせつめい"])
+hears("a practice question is read without its answer", ["Tab"], must=["1×1="],
+      must_not=["いち　いちが　いち"])
+hears("Enter speaks the practice line", ["Return"], must=["1×1= 1 ( いち　いちが　いち )"])
+
+# The quiz grid: cells by their fact, empty ones as から; after Enter the
+# focus stays on the cell.
+hears("Ctrl+Tab shows the quiz grid", ["ctrl+Tab"], must=["くくの　もんだい"])
+said = hears("a typed answer is read with its cell's fact", ["7"], must=["１×１　7"])
+if not any(re.search(r"[１-９]×[１-９]　から", line) for line in said):
+    fail(f"no empty cell was read as から: {said!r}")
+passed("an empty cell is read as から")
+hears("after Enter the focus stays on the cell", ["Return", "Right"], must=["２×１　"],
+      must_not=["くくの　もんだい", "table with"])
+said = hears("the check result is spoken in words", ["Tab", "space"], must=["まるが　ない　マスは　"])
+result = next(line for line in said if "まるが　ない　マスは" in line)
+
+# Another page and back: nothing old, nothing empty.
+hears("Ctrl+Tab shows けんてい: modes as radio buttons, with the arrows named",
+      ["ctrl+Tab"], must=["あがり", "ラジオボタン", "やじるしキーで"], seconds=10)
+hears("Right selects the next mode", ["Right"], must=["さがり", "selected"])
+hears("Left selects the first again", ["Left"], must=["あがり", "selected"])
+hears("going back to the quiz page speaks no old result",
+      ["ctrl+shift+Tab"], must=["くくの　もんだい"], must_not=["まるが", r"^通知\.?$", r"^通知 *$"])
+hears("and to けんてい again", ["ctrl+Tab"], must=["あがり"])
+
+# A round of the 1のだん going up, heard whole: each question, each piece of
+# feedback with how to go on, and the round's end; nothing moves by itself.
+hears("Tab reaches the 1のだん", ["Tab"], must=["１のだん", "はんこ　なし"])
+hears("Space starts the round and asks the first question", ["space"], must=["１×１＝"])
+hears("a right answer is heard whole, with how to go on", ["1", "Return"],
+      must=["せいかい", "Enter で　つぎへ"], must_not=["１×２＝"], seconds=8, settle=3.0)
+passed("the next question waits for the child")
+hears("Enter asks the next question", ["Return"], must=["１×２＝"])
+for n in range(2, 9):
+    hears(f"1 × {n}", [*str(n), "Return"], must=["せいかい"], settle=0.3)
+    hears(f"then 1 × {n + 1}", ["Return"], must=[f"１×{chr(ord('０') + n + 1)}＝"], settle=0.3)
+hears("1 × 9", ["9", "Return"], must=["せいかい"], settle=0.3)
+hears("the round's result is spoken", ["Return"], must=["ごうかく、はんこ　ゲット", "じかん"],
+      seconds=10)
+
+# The map: one stop, each fact with how it stands.
+hears("もどる leaves the round", ["Return"], must=["１のだん", "はんこ　あがり"])
+hears("Tab through the 段 to the map", ["Tab"] * 8 + ["Tab"], must=["１×１　できた"],
+      seconds=10)
+hears("the arrows move over the map", ["Right"], must=["２×１　まだ"])
+hears("and down the 段", ["Left", "Down"], must=["１×２　できた"])
+
+# The About box: the program's name and version; Enter closes it.
+hears("the About box says the name and version", ["F9"], must=["かずっこ　Version 1.1"])
+hears("Enter closes it", ["Return"], must=["かずっこ ver. 1.0"])
+
+# Words, never symbols, in everything Orca said; no empty notice.
+everything = spoken()
+for line in everything:
+    if re.search(r"[○！：]|white circle", line):
+        fail(f"Orca read a symbol: {line!r}")
+    if re.fullmatch(r"通知[ .]*", line):
+        fail("Orca spoke an empty notice")
+passed(f"{len(everything)} lines spoken, every one in words")
+with open(app_log, encoding="utf-8", errors="replace") as f:
+    log = f.read()
+if "QAccessibleTable" in log:
+    fail("the grid's table complained: " + next(l for l in log.splitlines() if "QAccessibleTable" in l))
+passed("no warning from Qt's table")
+
 key("ctrl+q")
+print(f"{checks} passed, 0 failed")

@@ -18,6 +18,7 @@ cleanup() {
     [[ -n "${speechd_pid:-}" ]] && pkill -P "$speechd_pid" 2>/dev/null
     end_accessibility
     desktop_cleanup
+    # KEEP_ORCA_LOG=FILE keeps what Orca said.
     [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null
     rm -rf "$work"
     return 0
@@ -34,7 +35,7 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$work/locale"
 localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null ||
     [[ -d "$work/locale/ja_JP.UTF-8" ]] || fail "could not make the ja_JP.UTF-8 locale"
-export LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 LANGUAGE=ja
+export LOCPATH="$work/locale" LANG=ja_JP.UTF-8 LANGUAGE=ja
 
 start_xvfb 1024x768
 openbox >"$work/openbox.log" 2>&1 &
@@ -60,6 +61,11 @@ speechd_pid=$!
 for _ in $(seq 50); do [[ -S "$work/speechd.sock" ]] && break; sleep 0.1; done
 [[ -S "$work/speechd.sock" ]] || fail "speech-dispatcher did not start: $(tail -3 "$work/speechd.log")"
 
+# A desktop that starts a screen reader says so on the accessibility bus.
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    variant:boolean:true >/dev/null || fail "could not say that a screen reader runs"
+
 # Orca with settings of its own: speech on, braille off.
 mkdir -p "$work/orca"
 cat >"$work/orca/user-settings.conf" <<'JSON'
@@ -84,7 +90,7 @@ done
 app_pid=$!
 window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
 
-/usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" ||
+/usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" "$work/app.log" ||
     fail "what Orca said was not right; the program said: $(tail -5 "$work/app.log")"
 
 for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done

@@ -328,18 +328,24 @@ void KeyboardTest::screenReaderView() {
 
     QAccessibleInterface* answer = QAccessible::queryAccessibleInterface(form.Edit1);
     QCOMPARE(answer->text(QAccessible::Name), u"こたえとせつめい"_s);
-    // The result line is news once: a notification when it is written, a
-    // plain label once its page has been left, so coming back says nothing.
-    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(form.LabelResult);
+    // The result line is news once: its notification turns up when it is
+    // written and stays away once the page has been left, so coming back
+    // says nothing; the line itself is still seen.
+    QAccessibleInterface* notice =
+        QAccessible::queryAccessibleInterface(form.LabelResult->notice());
+    QCOMPARE(notice->role(), QAccessible::Notification);
     form.PageControl1->setCurrentWidget(form.TabSheet3);
     form.LabelResult->announce(u"○が　ない　マス：3こ"_s, u"まるが　ない　マスは　3こ"_s);
-    QCOMPARE(result->role(), QAccessible::Notification);
-    QCOMPARE(result->text(QAccessible::Name), u"まるが　ない　マスは　3こ"_s);
+    QVERIFY(form.LabelResult->notice()->isVisible());
+    QCOMPARE(notice->text(QAccessible::Name), u"まるが　ない　マスは　3こ"_s);
     QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：3こ"_s);
     form.PageControl1->setCurrentWidget(form.TabSheet1);
     form.PageControl1->setCurrentWidget(form.TabSheet3);
-    QCOMPARE(result->role(), QAccessible::StaticText);
-    QCOMPARE(form.LabelResult->text(), u"○が　ない　マス：3こ"_s); // still seen
+    QVERIFY(form.LabelResult->isVisible());
+    QVERIFY(!form.LabelResult->notice()->isVisible());
+    // Nothing to say: nothing turns up.
+    form.LabelResult->announce(QString());
+    QVERIFY(!form.LabelResult->notice()->isVisible());
 }
 
 int runKeyboardTests(int argc, char** argv) {
