@@ -11,7 +11,8 @@ QString forSpeech(const QString& text) {
     out.replace(QStringLiteral("○"), QStringLiteral("まる"));
     out.replace(QStringLiteral("◎"), QStringLiteral("はなまる"));
     out.replace(QStringLiteral("△"), QStringLiteral("さんかく"));
-    out.replace(QRegularExpression(QStringLiteral("[！!]+[　 ]*(?=\\S)")), QStringLiteral("、"));
+    out.replace(QRegularExpression(QStringLiteral("[！!]+[　 ]*(?=[^\\s！!])")),
+                QStringLiteral("、"));
     out.replace(QRegularExpression(QStringLiteral("[！!]+")), QString());
     out.replace(QRegularExpression(QStringLiteral("[：:]")), QStringLiteral("　"));
     out.replace(QRegularExpression(QStringLiteral("[　 ]{2,}")), QStringLiteral("　"));

@@ -4,11 +4,14 @@
 #include "testmain.h"
 
 #include "services/ProgressStore.h"
+#include "ui/Announcer.h"
 #include "ui/DanButton.h"
 #include "ui/DanListener.h"
+#include "ui/FactKeyboard.h"
 #include "ui/FactMap.h"
 #include "ui/KenteiPage.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +88,11 @@ private slots:
     void listeningToADan();
     void headersByKeyboard();
     void closingWhileListening();
+    void screenReaderWaitsForTheChild_data();
+    void screenReaderWaitsForTheChild();
+    void roundEndIsTheLastChange();
+    void modesAreRadioButtons();
+    void mapByKeyboard();
 };
 
 void KenteiTest::passingRound_data() {
@@ -386,9 +394,167 @@ void KenteiTest::closingWhileListening() {
     form.close();
     QCOMPARE(form.Lbl[5][1], nullptr);
     QTRY_VERIFY(!form.danListener->listening()); // its poll finds the labels gone
-    QTest::qWait(600); // three more voices' time: none comes
+    QTest::qWait(600);                           // three more voices' time: none comes
     QCOMPARE(QFileInfo(form.player().openFile()).fileName(), u"#5_1.wav"_s);
     QVERIFY(folder.dialogs.shown.empty());
+}
+
+void KenteiTest::screenReaderWaitsForTheChild_data() {
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("key");
+    QTest::newRow("right, Enter") << true << int(Qt::Key_Return);
+    QTest::newRow("wrong, Space") << false << int(Qt::Key_Space);
+}
+
+void KenteiTest::screenReaderWaitsForTheChild() {
+    QFETCH(bool, right);
+    QFETCH(int, key);
+    Stand stand;
+    bool reader = true;
+    ui::KenteiServices services = stand.services();
+    services.screenReader = [&reader] { return reader; };
+    ui::KenteiPage page(std::move(services), nullptr);
+    page.show();
+    page.openRecord();
+    page.startDan(2);
+    answer(page, right ? u"2"_s : u"5"_s);
+    // The feedback is spoken whole: it says how to go on, and nothing goes on
+    // by itself once the voice has ended.
+    const QString spoken = page.announcer->spoken();
+    QVERIFY2(spoken.endsWith(u"Enter で　つぎへ"_s), qPrintable(spoken));
+    QVERIFY2(!spoken.contains(u"！"_s) && !spoken.contains(u"○"_s), qPrintable(spoken));
+    if (right)
+        QVERIFY2(spoken.startsWith(u"せいかい"_s), qPrintable(spoken));
+    QVERIFY(page.hint->text().contains(u"Enter で　つぎへ"_s));
+    stand.playing = false;
+    QTest::qWait(300);
+    QCOMPARE(page.question->text(), u"２×１＝"_s);
+    QCOMPARE(stand.played.last(), right ? u"#2_1.wav"_s : u"#2_1.wav"_s);
+
+    QTest::keyClick(page.input, Qt::Key(key));
+    QCOMPARE(page.question->text(), u"２×２＝"_s);
+    QCOMPARE(stand.played.last(), u"Q2_2.wav"_s);
+    QVERIFY(page.input->text().isEmpty()); // Space went on; it typed nothing
+
+    // The screen reader is gone: the round goes on by itself again.
+    reader = false;
+    answer(page, u"4"_s);
+    stand.playing = false;
+    QTRY_COMPARE(page.question->text(), u"２×３＝"_s);
+}
+
+void KenteiTest::roundEndIsTheLastChange() {
+    // Everything that changes at the end of a round has changed by the time
+    // the notice turns up: a screen reader drops a notice that is queued
+    // behind a flood of changes.
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    page.show();
+    page.openRecord();
+    page.startDan(1);
+    for (int j = 1; j <= 8; ++j) {
+        answer(page, QString::number(j));
+        stand.playing = false;
+        QTRY_COMPARE(page.question->text(), u"１×%1＝"_s.arg(QChar(char16_t(0xFF11 + j))));
+    }
+    struct Snapshot final : QObject {
+        ui::KenteiPage* page;
+        QStringList seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                seen << page->danButtons[1]->accessibleDescription()
+                     << page->map->cell({1, 9})->accessibleName()
+                     << page->map->accessibleDescription().section(u'、', 0, 0)
+                     << QString::number(page->backButton->hasFocus())
+                     << page->question->accessibleName();
+            return false;
+        }
+    } snapshot;
+    snapshot.page = &page;
+    page.announcer->notice()->installEventFilter(&snapshot);
+    answer(page, u"9"_s);
+    QCOMPARE(snapshot.seen.size(), 5); // the feedback's notice: the round goes on
+    snapshot.seen.clear();
+    stand.playing = false;
+    QTRY_VERIFY(!page.input->isEnabled());
+    QCOMPARE(snapshot.seen, (QStringList{u"はんこ　あがり"_s, u"１×９　できた"_s, u"できた　9こ"_s,
+                                         u"1"_s, QString()}));
+    QVERIFY2(page.announcer->spoken().startsWith(u"ごうかく、はんこ　ゲット"_s),
+             qPrintable(page.announcer->spoken()));
+    // Nothing is drawn where the question was, and nothing is named there.
+    QVERIFY(page.question->text().isEmpty());
+}
+
+void KenteiTest::modesAreRadioButtons() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.openRecord();
+    for (QPushButton* b : page.modeButtons) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+        QCOMPARE(iface->role(), QAccessible::RadioButton);
+        QCOMPARE(iface->state().checked, b->isChecked());
+        QVERIFY(b->accessibleDescription().contains(u"やじるしキー"_s));
+    }
+    page.modeButtons[0]->setFocus();
+    QTest::keyClick(page.modeButtons[0], Qt::Key_Right);
+    QCOMPARE(page.mode(), Mode::Sagari);
+    QVERIFY(page.modeButtons[1]->hasFocus() && page.modeButtons[1]->isChecked());
+    QVERIFY(QAccessible::queryAccessibleInterface(page.modeButtons[1])->state().checked);
+    QTest::keyClick(page.modeButtons[1], Qt::Key_Right);
+    QCOMPARE(page.mode(), Mode::Barabara);
+    QTest::keyClick(page.modeButtons[2], Qt::Key_Left);
+    QCOMPARE(page.mode(), Mode::Sagari);
+    // One tab stop: Tab leaves the modes at once.
+    QTest::keyClick(page.modeButtons[1], Qt::Key_Tab);
+    QVERIFY(!page.modeButtons[0]->hasFocus() && !page.modeButtons[2]->hasFocus());
+}
+
+void KenteiTest::mapByKeyboard() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    page.resize(664, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.openRecord();
+    page.startDan(3);
+    for (int j = 1; j <= 9; ++j) {
+        answer(page, QString::number(j == 2 ? 7 : 3 * j)); // 3×2 wrong: にがて
+        stand.playing = false;
+        if (j < 9)
+            QTRY_COMPARE(page.question->text(), u"３×%1＝"_s.arg(QChar(char16_t(0xFF10 + j + 1))));
+    }
+    QTRY_COMPARE(page.question->text(), u"３×２＝"_s); // asked again
+    answer(page, u"6"_s);
+    stand.playing = false;
+    QTRY_VERIFY(!page.input->isEnabled());
+    page.leaveRound();
+
+    // The map is in the page's tab order, one stop; the arrows move a frame.
+    const QList<QWidget*> order = page.tabOrder();
+    QWidget* first = page.map->cell({1, 1});
+    QVERIFY(order.contains(first));
+    int stops = 0;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            stops += bool(page.map->cell({i, j})->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(stops, 1);
+    first->setFocus(Qt::TabFocusReason);
+    auto* frame = page.map->findChild<ui::FocusFrame*>();
+    QVERIFY(frame && frame->isVisible());
+    QCOMPARE(frame->geometry(), first->geometry());
+    QCOMPARE(first->accessibleName(), u"１×１　まだ"_s);
+    QTest::keyClick(first, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), page.map->cell({3, 2}));
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), u"３×２　にがて"_s);
+    QCOMPARE(frame->geometry(), page.map->cell({3, 2})->geometry());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), u"３×３　できた"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), page.map->cell({9, 9}));
 }
 
 int runKenteiTests(int argc, char** argv) {

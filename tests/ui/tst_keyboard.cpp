@@ -4,8 +4,10 @@
 #include "fixture.h"
 #include "testmain.h"
 
+#include "ui/AboutU.h"
 #include "ui/Announcer.h"
 #include "ui/FactKeyboard.h"
+#include "ui/Speech.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -58,6 +60,11 @@ private slots:
     void resultLine_data();
     void resultLine();
     void screenReaderView();
+    void spokenWords_data();
+    void spokenWords();
+    void toolbarByKeyboard();
+    void quizCellsByEar();
+    void namesThatTellNoAnswer();
 };
 
 void KeyboardTest::factMoves_data() {
@@ -346,6 +353,118 @@ void KeyboardTest::screenReaderView() {
     // Nothing to say: nothing turns up.
     form.LabelResult->announce(QString());
     QVERIFY(!form.LabelResult->notice()->isVisible());
+}
+
+void KeyboardTest::spokenWords_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("circle") << u" ○"_s << u"まる"_s;
+    QTest::newRow("result line") << u"○が　ない　マス：33こ"_s << u"まるが　ない　マス　33こ"_s;
+    QTest::newRow("two marks at the end") << u"よくできました！！"_s << u"よくできました"_s;
+    QTest::newRow("mark between words")
+        << u"ごうかく！　はんこ　ゲット！"_s << u"ごうかく、はんこ　ゲット"_s;
+    QTest::newRow("ASCII marks") << u"OK!: done"_s << u"OK、　done"_s;
+    QTest::newRow("map marks") << u"○ できた　△ にがて"_s << u"まる できた　さんかく にがて"_s;
+    QTest::newRow("nothing to change") << u"３×４＝１２"_s << u"３×４＝１２"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void KeyboardTest::spokenWords() {
+    QFETCH(QString, shown);
+    QFETCH(QString, spoken);
+    QCOMPARE(ui::forSpeech(shown), spoken);
+}
+
+void KeyboardTest::toolbarByKeyboard() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    auto* frame = form.ToolBar1->findChild<ui::FocusFrame*>();
+    QVERIFY(frame);
+    QVERIFY(!frame->isVisible()); // nothing shows until the keyboard is used
+    // A click is a click: no focus, no frame.
+    QTest::mouseClick(form.ToolBtnEffectOff, Qt::LeftButton);
+    QVERIFY(!form.ToolBtnEffectOff->hasFocus());
+    QVERIFY(!frame->isVisible());
+
+    // Shift+Tab from the tabs reaches the toolbar, the first button framed.
+    form.PageControl1->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form.ToolBtnExit);
+    QVERIFY(frame->isVisible());
+    QCOMPARE(frame->geometry(), form.ToolBtnExit->geometry());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget(), form.ToolBtnEffectOn);
+    QCOMPARE(form.ToolBtnEffectOn->accessibleDescription(), u"キー　F7"_s);
+    QCOMPARE(form.ToolBtnExit->accessibleDescription(), u"キー　コントロール　Q"_s);
+
+    // Space presses it as a click does: the option is written, the new state
+    // is spoken.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_COMPARE(readAll(folder.ini()), QByteArray("[Option]\neffect=1\n"));
+    QCOMPARE(form.announcer->spoken(), u"こうかおん　あり"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    QTRY_COMPARE(form.announcer->spoken(), u"こうかおん　なし"_s); // a key clicks a moment later
+    QTRY_COMPARE(readAll(folder.ini()), QByteArray("[Option]\neffect=0\n"));
+
+    // End reaches the last button; the toolbar stays one stop.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QCOMPARE(QApplication::focusWidget(), form.ToolButton2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // no second row
+    QCOMPARE(QApplication::focusWidget(), form.ToolButton2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(form.PageControl1->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!frame->isVisible());
+}
+
+void KeyboardTest::quizCellsByEar() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form.StringGrid1);
+    const auto name = [&](int col, int row) {
+        return grid->tableInterface()->cellAt(row, col)->text(QAccessible::Name);
+    };
+    form.StringGrid1->setCell(4, 2, QString());
+    QCOMPARE(name(4, 2), u"４×２　から"_s);
+    form.StringGrid1->setCell(4, 2, u"8"_s);
+    QCOMPARE(name(4, 2), u"４×２　8"_s);
+    QTest::mouseClick(form.BtnKotae, Qt::LeftButton);
+    QCOMPARE(name(4, 2), u"４×２　まる"_s);
+
+    // Typing into a cell: the editor belongs to that cell and reads as it.
+    form.StringGrid1->setFocus();
+    form.StringGrid1->setCurrentCell(3, 5);
+    form.StringGrid1->setCell(5, 3, QString());
+    QTest::keyClick(form.StringGrid1, Qt::Key_1);
+    QTRY_VERIFY(form.StringGrid1->editor());
+    QAccessibleInterface* editor =
+        QAccessible::queryAccessibleInterface(form.StringGrid1->editor());
+    QCOMPARE(editor->text(QAccessible::Name), u"５×３　1"_s);
+    QCOMPARE(editor->parent(), grid->tableInterface()->cellAt(3, 5));
+    QVERIFY(editor->textInterface());
+    QCOMPARE(editor->textInterface()->text(0, -1), u"1"_s);
+    // Enter closes the editor; the focus stays on the grid, at that cell.
+    QTest::keyClick(form.StringGrid1->editor(), Qt::Key_Return);
+    QTRY_VERIFY(!form.StringGrid1->editor());
+    QTRY_VERIFY(form.StringGrid1->hasFocus());
+    QCOMPARE(form.StringGrid1->currentColumn(), 5);
+    QCOMPARE(name(5, 3), u"５×３　1"_s);
+}
+
+void KeyboardTest::namesThatTellNoAnswer() {
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    // A practice question tells only the question; its reading would give
+    // the answer away before the press.
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            QCOMPARE(form.Btn[i][j]->accessibleName(), form.Btn[i][j]->text());
+            QVERIFY(form.Btn[i][j]->accessibleDescription().isEmpty());
+        }
+    }
+    // The About box tells its name and version.
+    ui::TAboutBox about;
+    QCOMPARE(about.accessibleDescription(), u"かずっこ　Version 1.1"_s);
 }
 
 int runKeyboardTests(int argc, char** argv) {
