@@ -11,45 +11,12 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from atspi_checks import fail, passed, pump, summary, wait_for  # noqa: E402
 
 folder, audio_file, opened_file = sys.argv[1:4]
-checks = 0
 events = []
-
-
-def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def passed(what):
-    global checks
-    checks += 1
-    print(f"ok {checks}: {what}")
-
-
-def pump(seconds=0.0):
-    """Lets events arrive for a while."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.02)
-
-
-def wait_for(what, predicate, seconds=5.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump()
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail(f"timed out waiting for {what}")
 
 
 def on_event(event):
@@ -262,4 +229,4 @@ passed("About opens and closes, help opens, by keyboard")
 
 focus_window()
 key("ctrl+q")
-print(f"{checks} passed, 0 failed")
+summary()

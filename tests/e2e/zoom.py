@@ -14,44 +14,18 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import atspi_checks  # noqa: E402
+from atspi_checks import fail, passed, pump, summary  # noqa: E402
 
 phase, folder, audio_file, shots = sys.argv[1:5]
 TITLE = "^かずっこ ver\\. 1\\.0$"
-checks = 0
-
-
-def fail(message):
-    print(f"FAIL: {message}", file=sys.stderr)
-    sys.exit(1)
-
-
-def passed(what):
-    global checks
-    checks += 1
-    print(f"ok {checks}: {what}")
-
-
-def pump(seconds=0.0):
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.02)
 
 
 def wait_for(what, predicate, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump()
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail(f"timed out waiting for {what}")
+    """A restart takes a moment: waits longer than the other tests do."""
+    return atspi_checks.wait_for(what, predicate, seconds)
 
 
 def xdotool(*args):
@@ -229,4 +203,4 @@ elif phase == "small":
     key("ctrl+q")
 else:
     fail(f"no phase {phase}")
-print(f"{checks} passed, 0 failed")
+summary()

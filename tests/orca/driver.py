@@ -50,7 +50,10 @@ def new_lines():
 
 def key(*names, pause=0.4):
     for name in names:
-        subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+        try:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True, timeout=15)
+        except subprocess.TimeoutExpired:
+            fail(f"the display did not take the key {name} within 15 s")
         time.sleep(pause)
 
 

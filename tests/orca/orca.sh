@@ -90,8 +90,11 @@ done
 app_pid=$!
 window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
 
-/usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" "$work/app.log" ||
-    fail "what Orca said was not right; the program said: $(tail -5 "$work/app.log")"
+# Bounded, so that what went wrong is told and everything is still ended.
+timeout 200 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" \
+    "$work/app.log" ||
+    fail "what Orca said was not right; the program said: $(grep -v CRITICAL "$work/app.log" | tail -5)
+Orca said: $(tail -5 "$work/orca.log")"
 
 for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
