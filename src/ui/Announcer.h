@@ -28,9 +28,8 @@ public:
     void announce(const QString& text, const QString& spoken = {});
     void clear();
 
-    // What a screen reader reads, and whether it is still news.
+    // What a screen reader reads.
     QString spoken() const { return notice_->spoken; }
-    bool fresh() const { return !notice_->isHidden(); }
     Notice* notice() const { return notice_; }
 
 protected:

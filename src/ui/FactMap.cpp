@@ -23,13 +23,13 @@ FactMap::FactMap(QWidget* parent)
             c->setObjectName(QStringLiteral("Map%1%2").arg(i).arg(j));
             c->setGeometry(i * Cell, j * Cell, Cell + 1, Cell + 1);
             c->setAttribute(Qt::WA_TransparentForMouseEvents);
-            cells_[index({i, j})] = c;
+            cells_[drill::factIndex({i, j})] = c;
             grid[i][j] = c;
             nameCell({i, j});
         }
     }
-    keys_ = new FactKeyboard(
-        grid, nullptr, [](QWidget*) {}, this);
+    new FactKeyboard(
+        grid, nullptr, [](QWidget*) {}, this); // owned by the map
     describe();
 }
 
@@ -46,18 +46,23 @@ QString FactMap::spokenStanding(Standing standing) {
 }
 
 void FactMap::nameCell(drill::Fact f) {
-    setSpokenName(cells_[index(f)], facts::toFullWidth(QStringLiteral("%1×%2").arg(f.i).arg(f.j)) +
-                                        QStringLiteral("　") +
-                                        spokenStanding(standings_[index(f)]));
+    setSpokenName(cells_[drill::factIndex(f)],
+                  facts::toFullWidth(QStringLiteral("%1×%2").arg(f.i).arg(f.j)) +
+                      QStringLiteral("　") + spokenStanding(standings_[drill::factIndex(f)]));
 }
 
 void FactMap::setStandings(const std::array<Standing, 81>& standings) {
     if (standings == standings_)
         return;
-    standings_ = standings;
-    for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
-            nameCell({i, j});
+    for (int i = 1; i <= 9; ++i) {
+        for (int j = 1; j <= 9; ++j) {
+            const std::size_t k = drill::factIndex({i, j});
+            if (standings_[k] != standings[k]) {
+                standings_[k] = standings[k];
+                nameCell({i, j});
+            }
+        }
+    }
     describe();
     update();
 }
@@ -72,15 +77,6 @@ QString FactMap::mark(Standing standing) {
         break;
     }
     return QStringLiteral("・");
-}
-
-void FactMap::setStanding(drill::Fact fact, Standing standing) {
-    if (standings_[index(fact)] == standing)
-        return;
-    standings_[index(fact)] = standing;
-    nameCell(fact);
-    describe();
-    update();
 }
 
 void FactMap::describe() {
@@ -110,7 +106,7 @@ void FactMap::paintEvent(QPaintEvent*) {
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             const QRect c(i * Cell, j * Cell, Cell, Cell);
-            const Standing s = standings_[index({i, j})];
+            const Standing s = standings_[drill::factIndex({i, j})];
             QColor fill = Qt::white;
             QColor ink = QColor(0xAAAAAA);
             if (s == Standing::Nigate) {

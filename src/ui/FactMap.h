@@ -10,8 +10,6 @@
 
 namespace ui {
 
-class FactKeyboard;
-
 // The map is one tab stop; the arrows move a frame over its 81 facts, each
 // read as "３×４　できた", "にがて" or "まだ".
 class FactMap final : public QWidget {
@@ -20,26 +18,23 @@ public:
     static constexpr int Cell = 19;
     explicit FactMap(QWidget* parent);
 
-    void setStanding(drill::Fact fact, drill::Standing standing);
-    // All 81 at once: one description for the whole map.
+    // All 81 at once, indexed by drill::factIndex: one description for the
+    // whole map, names changed only where a standing did.
     void setStandings(const std::array<drill::Standing, 81>& standings);
     // The stand-in for a fact that takes the keyboard focus.
-    QWidget* cell(drill::Fact fact) const { return cells_[index(fact)]; }
-    FactKeyboard* keys() const { return keys_; }
+    QWidget* cell(drill::Fact fact) const { return cells_[drill::factIndex(fact)]; }
     static QString spokenStanding(drill::Standing standing); // "できた", "にがて", "まだ"
-    drill::Standing standing(drill::Fact fact) const { return standings_[index(fact)]; }
+    drill::Standing standing(drill::Fact fact) const { return standings_[drill::factIndex(fact)]; }
     static QString mark(drill::Standing standing); // "・", "△", "○"
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static std::size_t index(drill::Fact f) { return std::size_t((f.i - 1) * 9 + f.j - 1); }
     void describe();
     void nameCell(drill::Fact fact);
     std::array<drill::Standing, 81> standings_{};
     std::array<QWidget*, 81> cells_{};
-    FactKeyboard* keys_ = nullptr;
 };
 
 } // namespace ui

@@ -243,11 +243,7 @@ void KenteiPage::refresh() {
                                                 stamps.contains(drill::Stamp{dan, Mode::Sagari}),
                                                 stamps.contains(drill::Stamp{dan, Mode::Barabara}));
     const std::array<Standing, 81> all = drill::standings(rows_);
-    std::array<Standing, 81> byMap{};
-    for (int i = 1; i <= 9; ++i)
-        for (int j = 1; j <= 9; ++j)
-            byMap[std::size_t((i - 1) * 9 + j - 1)] = all[drill::factIndex({i, j})];
-    map->setStandings(byMap);
+    map->setStandings(all);
     const auto nigate = std::size_t(std::count(all.begin(), all.end(), Standing::Nigate));
     nigateButton->setEnabled(nigate > 0);
     nigateButton->setText(nigate > 0 ? QStringLiteral("にがて") : QStringLiteral("にがて　なし"));

@@ -7,15 +7,19 @@
 namespace ui {
 
 QString forSpeech(const QString& text) {
+    // Compiled once: a screen reader asks for every cell's name again and again.
+    static const QRegularExpression betweenWords(QStringLiteral("[！!]+[　 ]*(?=[^\\s！!])"));
+    static const QRegularExpression marks(QStringLiteral("[！!]+"));
+    static const QRegularExpression colons(QStringLiteral("[：:]"));
+    static const QRegularExpression blanks(QStringLiteral("[　 ]{2,}"));
     QString out = text;
     out.replace(QStringLiteral("○"), QStringLiteral("まる"));
     out.replace(QStringLiteral("◎"), QStringLiteral("はなまる"));
     out.replace(QStringLiteral("△"), QStringLiteral("さんかく"));
-    out.replace(QRegularExpression(QStringLiteral("[！!]+[　 ]*(?=[^\\s！!])")),
-                QStringLiteral("、"));
-    out.replace(QRegularExpression(QStringLiteral("[！!]+")), QString());
-    out.replace(QRegularExpression(QStringLiteral("[：:]")), QStringLiteral("　"));
-    out.replace(QRegularExpression(QStringLiteral("[　 ]{2,}")), QStringLiteral("　"));
+    out.replace(betweenWords, QStringLiteral("、"));
+    out.replace(marks, QString());
+    out.replace(colons, QStringLiteral("　"));
+    out.replace(blanks, QStringLiteral("　"));
     return out.trimmed();
 }
 
