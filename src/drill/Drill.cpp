@@ -99,12 +99,17 @@ void Round::showQuestion() {
         started_ = shown_;
 }
 
+void Round::questionHeard() {
+    if (shown_ >= 0)
+        shown_ = clock_.nowMs();
+}
+
 Answer Round::answer(int value) {
     const Fact fact = current();
     if (shown_ < 0)
         showQuestion();
     const qint64 now = clock_.nowMs();
-    Answer a{fact, value == fact.i * fact.j, double(now - shown_) / 1000.0};
+    Answer a{fact, value == fact.i * fact.j, double(std::max<qint64>(0, now - shown_)) / 1000.0};
     if (!a.right) {
         ++wrong_;
         queue_.push_back(fact); // asked again at the end
@@ -182,25 +187,31 @@ QHash<QString, RoundSummary> rounds(const QList<RecordedAnswer>& rows) {
     return out;
 }
 
-bool passedRound(const RoundSummary& s) {
-    return s.answers == 9 && s.allRight;
-}
-
 } // namespace
+
+QList<PassedRound> passedRounds(const QList<RecordedAnswer>& rows) {
+    QList<PassedRound> out;
+    for (const RoundSummary& s : rounds(rows))
+        if (s.answers == 9 && s.allRight)
+            out.append(PassedRound{s.dan, s.mode, s.started, s.last - s.started});
+    std::sort(out.begin(), out.end(),
+              [](const PassedRound& a, const PassedRound& b) { return a.started < b.started; });
+    return out;
+}
 
 QList<Stamp> stamps(const QList<RecordedAnswer>& rows) {
     QList<Stamp> out;
-    for (const RoundSummary& s : rounds(rows))
-        if (passedRound(s) && !out.contains(Stamp{s.dan, s.mode}))
-            out.append(Stamp{s.dan, s.mode});
+    for (const PassedRound& r : passedRounds(rows))
+        if (!out.contains(Stamp{r.dan, r.mode}))
+            out.append(Stamp{r.dan, r.mode});
     return out;
 }
 
 qint64 bestTime(const QList<RecordedAnswer>& rows, int dan, Mode mode) {
     qint64 best = -1;
-    for (const RoundSummary& s : rounds(rows))
-        if (passedRound(s) && s.dan == dan && s.mode == mode)
-            best = best < 0 ? s.last - s.started : std::min(best, s.last - s.started);
+    for (const PassedRound& r : passedRounds(rows))
+        if (r.dan == dan && r.mode == mode)
+            best = best < 0 ? r.ms : std::min(best, r.ms);
     return best;
 }
 

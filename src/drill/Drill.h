@@ -45,7 +45,7 @@ QString questionVoiceFileName(int i, int j); // "Q7_6.wav"
 struct Answer {
     Fact fact;
     bool right = false;
-    double seconds = 0; // from the question shown to the answer given
+    double seconds = 0; // from the question's voice finished (or the question shown) to the answer
 };
 
 // One round: each fact asked in order; a wrong one is asked again at the end.
@@ -59,6 +59,10 @@ public:
     int total() const { return int(queue_.size()); } // grows with every wrong answer
     // Starts the clock of the current question (when it is shown).
     void showQuestion();
+    // The question's voice has finished: the child's seconds count from
+    // now, so a slow voice does not eat into them. The round's own time
+    // still runs from the first question shown.
+    void questionHeard();
     // The child's answer to the current question; moves on to the next one.
     Answer answer(int value);
 
@@ -110,6 +114,13 @@ struct Stamp {
 };
 // A round passed when its nine answers were all right: a wrong one would
 // have made it ten or more.
+struct PassedRound {
+    int dan = 0;
+    Mode mode = Mode::Agari;
+    qint64 started = 0; // ms since the epoch
+    qint64 ms = 0;      // from the first question to the last answer
+};
+QList<PassedRound> passedRounds(const QList<RecordedAnswer>& rows); // oldest first
 QList<Stamp> stamps(const QList<RecordedAnswer>& rows);
 // The best time (ms) of the passed rounds of one 段 and mode, or -1.
 qint64 bestTime(const QList<RecordedAnswer>& rows, int dan, Mode mode);

@@ -1,9 +1,12 @@
 #include "ProgressStore.h"
 
+#include "report/Csv.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,8 +17,12 @@ namespace services {
 
 namespace {
 
-const char* const Schema = R"(
-    CREATE TABLE IF NOT EXISTS answers (
+const char* const Schema[] = {
+    R"(CREATE TABLE IF NOT EXISTS children (
+        id INTEGER PRIMARY KEY,
+        name TEXT NOT NULL UNIQUE COLLATE NOCASE
+    ))",
+    R"(CREATE TABLE IF NOT EXISTS answers (
         id INTEGER PRIMARY KEY,
         round TEXT NOT NULL,
         round_started INTEGER NOT NULL,
@@ -24,8 +31,25 @@ const char* const Schema = R"(
         j INTEGER NOT NULL CHECK (j BETWEEN 1 AND 9),
         mode TEXT NOT NULL,
         right INTEGER NOT NULL,
-        seconds REAL NOT NULL
-    ))";
+        seconds REAL NOT NULL,
+        child INTEGER NOT NULL DEFAULT 1 REFERENCES children (id)
+    ))",
+    "CREATE INDEX IF NOT EXISTS answers_by_child ON answers (child, at)",
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
+};
+
+// What a record of version 1 held: one child's answers, no names.
+const char* const Version1Columns = "round, round_started, at, i, j, mode, right, seconds";
+
+const char* const CurrentKey = "child";
+
+// A name as part of a file name: letters stay, anything else becomes "_".
+QString fileSafe(const QString& name) {
+    QString out;
+    for (const QChar c : name)
+        out += c.isLetterOrNumber() ? c : u'_';
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
 
 } // namespace
 
@@ -45,11 +69,13 @@ ProgressStore::~ProgressStore() {
     closeConnection();
 }
 
-bool ProgressStore::openConnection() {
+bool ProgressStore::openConnection(bool readOnly) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(path_);
     // Another copy of the program may be writing: wait for it a while.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(readOnly
+                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         error_ = db.lastError().text();
         return false;
@@ -67,39 +93,107 @@ void ProgressStore::closeConnection() {
     QSqlDatabase::removeDatabase(connection_);
 }
 
-bool ProgressStore::usable() {
+ProgressStore::Check ProgressStore::check(bool mayMigrate, bool mayCreate) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     // A file that is no database, or a damaged one, fails here.
     if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
         q.value(0).toString() != QLatin1String("ok"))
-        return false;
+        return Check::Unusable;
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return false;
+        return Check::Unusable;
     const int version = q.value(0).toInt();
-    if (version > SchemaVersion) {
-        status_ = Status::Newer;
-        return true;
-    }
+    if (version > SchemaVersion)
+        return Check::Newer;
     if (version == SchemaVersion) {
-        // The table must be what this version writes.
-        return q.exec(QStringLiteral(
-            "SELECT round, round_started, at, i, j, mode, right, seconds FROM answers LIMIT 0"));
+        // The tables must be what this version writes.
+        const bool ours = q.exec(QStringLiteral("SELECT child, %1 FROM answers LIMIT 0")
+                                     .arg(QLatin1String(Version1Columns))) &&
+                          q.exec(QStringLiteral("SELECT id, name FROM children LIMIT 0")) &&
+                          q.exec(QStringLiteral("SELECT key, value FROM settings LIMIT 0"));
+        return ours ? Check::Usable : Check::Unusable;
     }
-    // A new file: make the table (version 0 means nothing was there yet).
+    if (version == 1) {
+        if (!q.exec(QStringLiteral("SELECT %1 FROM answers LIMIT 0")
+                        .arg(QLatin1String(Version1Columns))))
+            return Check::Unusable;
+        return mayMigrate && migrateFrom1() ? Check::Usable : Check::NotMigrated;
+    }
+    // A new file: make the tables (version 0 means nothing was there yet).
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.next())
-        return false;
+        return Check::Unusable;
     if (q.value(0).toInt() != 0)
-        return false; // some other database: not ours to change
-    if (!db.transaction())
-        return false;
-    if (!q.exec(QString::fromLatin1(Schema)) ||
-        !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion))) {
+        return Check::Unusable; // some other database: not ours to change
+    if (!mayCreate || !db.transaction())
+        return Check::Unusable;
+    for (const char* statement : Schema)
+        if (!q.exec(QString::fromLatin1(statement))) {
+            error_ = q.lastError().text();
+            db.rollback();
+            return Check::Unusable;
+        }
+    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion))) {
         error_ = q.lastError().text();
+        db.rollback();
+        return Check::Unusable;
+    }
+    return db.commit() ? Check::Usable : Check::Unusable;
+}
+
+// All or nothing: the answers of 1.0 become the first child's.
+bool ProgressStore::migrateFrom1() {
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    if (!db.transaction()) {
+        error_ = db.lastError().text();
+        return false;
+    }
+    const QStringList steps = {
+        QString::fromLatin1(Schema[0]).replace(QLatin1String(" IF NOT EXISTS"), QString()),
+        QStringLiteral("INSERT INTO children (id, name) VALUES (1, '%1')")
+            .arg(report::UnnamedChild),
+        QStringLiteral("ALTER TABLE answers ADD COLUMN child INTEGER NOT NULL DEFAULT 1 "
+                       "REFERENCES children (id)"),
+        QString::fromLatin1(Schema[2]),
+        QString::fromLatin1(Schema[3]).replace(QLatin1String(" IF NOT EXISTS"), QString()),
+        QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion),
+    };
+    for (const QString& step : steps)
+        if (!q.exec(step)) {
+            error_ = q.lastError().text();
+            db.rollback();
+            return false;
+        }
+    if (!db.commit()) {
+        error_ = db.lastError().text();
         db.rollback();
         return false;
     }
-    return db.commit();
+    return true;
+}
+
+bool ProgressStore::ensureChild(bool mayCreate) {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    const QList<report::Child> all = children();
+    if (all.isEmpty()) {
+        if (!mayCreate)
+            return true;
+        qint64 id = 0;
+        if (addChild(report::UnnamedChild, &id) != report::NameProblem::None)
+            return false;
+        current_ = id;
+        return true;
+    }
+    current_ = all.front().id;
+    q.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
+    q.addBindValue(QLatin1String(CurrentKey));
+    if (q.exec() && q.next()) {
+        const qint64 kept = q.value(0).toLongLong();
+        for (const report::Child& c : all)
+            if (c.id == kept)
+                current_ = kept;
+    }
+    return true;
 }
 
 void ProgressStore::moveAside() {
@@ -112,19 +206,58 @@ void ProgressStore::moveAside() {
         QFile::remove(path_ + QLatin1String(side));
 }
 
-ProgressStore::Status ProgressStore::open() {
+ProgressStore::Status ProgressStore::open(Access access) {
     closeConnection();
     brokenPath_.clear();
     error_.clear();
-    status_ = Status::Ready;
+    current_ = 0;
+    const bool reading = access == Access::Read;
 
     const QFileInfo file(path_);
+    if (reading) {
+        if (!file.exists())
+            return status_ = Status::Absent;
+        // Writable if it can be, so that an interrupted write is rolled back
+        // and a 1.0 record brought up to date, as the program would.
+        Check c = Check::Unusable;
+        if (openConnection(false))
+            c = check(true, false);
+        if (c == Check::Unusable || c == Check::NotMigrated) {
+            closeConnection();
+            if (openConnection(true))
+                c = check(false, false);
+        }
+        switch (c) {
+        case Check::Usable:
+            status_ = Status::Ready;
+            ensureChild(false);
+            return status_;
+        case Check::Newer:
+            closeConnection();
+            return status_ = Status::Newer;
+        case Check::Unusable:
+        case Check::NotMigrated:
+            break;
+        }
+        if (error_.isEmpty())
+            error_ = QStringLiteral("%1 is not a record this program can read").arg(path_);
+        closeConnection();
+        return status_ = Status::Unreadable;
+    }
+
     if (!QDir().mkpath(file.absolutePath())) {
         error_ = QStringLiteral("cannot make %1").arg(file.absolutePath());
         return status_ = Status::CannotKeep;
     }
     const bool existed = file.exists();
-    if (!openConnection() || !usable()) {
+    status_ = Status::Ready;
+    Check c = openConnection(false) ? check(true, true) : Check::Unusable;
+    if (c == Check::NotMigrated) {
+        // A 1.0 record that could not be brought up to date: leave it be.
+        closeConnection();
+        return status_ = Status::CannotKeep;
+    }
+    if (c == Check::Unusable) {
         closeConnection();
         if (!existed || !QFileInfo::exists(path_)) {
             if (error_.isEmpty())
@@ -135,25 +268,166 @@ ProgressStore::Status ProgressStore::open() {
         // Something is there that cannot be used: keep it for whoever wants
         // to look, and start afresh.
         moveAside();
-        status_ = Status::Ready;
-        if (!openConnection() || !usable()) {
+        if (!openConnection(false) || check(true, true) != Check::Usable) {
             closeConnection();
             return status_ = Status::CannotKeep;
         }
         status_ = Status::Recovered;
     }
-    if (status_ == Status::Newer) {
+    if (c == Check::Newer) {
         closeConnection(); // not ours to touch
-        return status_;
+        return status_ = Status::Newer;
     }
     // A write at once shows a folder or file that only looks writable.
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")) || !q.exec(QStringLiteral("COMMIT"))) {
-        error_ = q.lastError().text();
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")) || !q.exec(QStringLiteral("COMMIT")) ||
+        !ensureChild(true)) {
+        if (error_.isEmpty())
+            error_ = q.lastError().text();
         closeConnection();
         return status_ = Status::CannotKeep;
     }
     return status_;
+}
+
+QList<report::Child> ProgressStore::children() const {
+    QList<report::Child> out;
+    if (!QSqlDatabase::contains(connection_))
+        return out;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(QStringLiteral("SELECT id, name FROM children ORDER BY id")))
+        return out;
+    while (q.next())
+        out.append(report::Child{q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+report::Child ProgressStore::currentChild() const {
+    for (const report::Child& c : children())
+        if (c.id == current_)
+            return c;
+    return {};
+}
+
+bool ProgressStore::chooseChild(qint64 id) {
+    bool known = false;
+    for (const report::Child& c : children())
+        known = known || c.id == id;
+    if (!known)
+        return false;
+    current_ = id;
+    if (!canRecord())
+        return true;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"));
+    q.addBindValue(QLatin1String(CurrentKey));
+    q.addBindValue(QString::number(id));
+    if (!q.exec())
+        error_ = q.lastError().text(); // chosen now, if not at the next start
+    return true;
+}
+
+namespace {
+
+QStringList namesBut(const QList<report::Child>& children, qint64 id) {
+    QStringList out;
+    for (const report::Child& c : children)
+        if (c.id != id)
+            out << c.name;
+    return out;
+}
+
+} // namespace
+
+report::NameProblem ProgressStore::addChild(const QString& name, qint64* id) {
+    const report::NameProblem problem = report::checkName(name, namesBut(children(), 0));
+    if (problem != report::NameProblem::None)
+        return problem;
+    if (!canRecord())
+        return report::NameProblem::NotKept;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("INSERT INTO children (name) VALUES (?)"));
+    q.addBindValue(report::tidyName(name));
+    if (!q.exec()) {
+        error_ = q.lastError().text();
+        return report::NameProblem::NotKept;
+    }
+    if (id)
+        *id = q.lastInsertId().toLongLong();
+    return report::NameProblem::None;
+}
+
+report::NameProblem ProgressStore::renameChild(qint64 id, const QString& name) {
+    const report::NameProblem problem = report::checkName(name, namesBut(children(), id));
+    if (problem != report::NameProblem::None)
+        return problem;
+    if (!canRecord())
+        return report::NameProblem::NotKept;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("UPDATE children SET name = ? WHERE id = ?"));
+    q.addBindValue(report::tidyName(name));
+    q.addBindValue(id);
+    if (!q.exec() || q.numRowsAffected() != 1) {
+        error_ = q.lastError().text();
+        return report::NameProblem::NotKept;
+    }
+    return report::NameProblem::None;
+}
+
+int ProgressStore::answerCount(qint64 id) const {
+    if (!canRead())
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT count(*) FROM answers WHERE child = ?"));
+    q.addBindValue(id);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
+    report::Child child;
+    for (const report::Child& c : children())
+        if (c.id == id)
+            child = c;
+    if (child.id == 0 || !canRecord()) {
+        error_ = QStringLiteral("no such child");
+        return false;
+    }
+    // The copy first: a slip of the finger loses nothing.
+    const QDir folder = QFileInfo(path_).absoluteDir();
+    const QString stem = QStringLiteral("progress-removed-%1-%2")
+                             .arg(fileSafe(child.name), today.toString(Qt::ISODate));
+    QString copy = folder.filePath(stem + QStringLiteral(".csv"));
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = folder.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".csv"));
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) ||
+        !report::writeCsv(out, {report::ChildRows{child.name, answersOf(id)}}) || !out.commit()) {
+        error_ = out.errorString();
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    QSqlQuery q(db);
+    bool done = db.transaction();
+    for (const QString& sql : {QStringLiteral("DELETE FROM answers WHERE child = ?"),
+                               QStringLiteral("DELETE FROM children WHERE id = ?")}) {
+        if (!done)
+            break;
+        q.prepare(sql);
+        q.addBindValue(id);
+        done = q.exec();
+    }
+    if (!done || !db.commit()) {
+        error_ = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    if (copyPath)
+        *copyPath = copy;
+    if (current_ == id) {
+        ensureChild(true); // the first left, or a new unnamed one
+        chooseChild(current_);
+    }
+    return true;
 }
 
 bool ProgressStore::record(const drill::RecordedAnswer& a) {
@@ -165,8 +439,9 @@ bool ProgressStore::record(const drill::RecordedAnswer& a) {
         return false;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO answers (round, round_started, at, i, j, mode, right, "
-                             "seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.prepare(QStringLiteral("INSERT INTO answers (child, round, round_started, at, i, j, mode, "
+                             "right, seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(current_);
     q.addBindValue(a.round);
     q.addBindValue(a.roundStarted);
     q.addBindValue(a.at);
@@ -184,12 +459,18 @@ bool ProgressStore::record(const drill::RecordedAnswer& a) {
 }
 
 QList<drill::RecordedAnswer> ProgressStore::answers() const {
+    return answersOf(current_);
+}
+
+QList<drill::RecordedAnswer> ProgressStore::answersOf(qint64 child) const {
     QList<drill::RecordedAnswer> out;
-    if (!canRecord())
+    if (!canRead())
         return out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("SELECT round, round_started, at, i, j, mode, right, seconds "
-                               "FROM answers ORDER BY at, id")))
+    q.prepare(QStringLiteral("SELECT %1 FROM answers WHERE child = ? ORDER BY at, id")
+                  .arg(QLatin1String(Version1Columns)));
+    q.addBindValue(child);
+    if (!q.exec())
         return out;
     while (q.next()) {
         const auto mode = drill::modeFromKey(q.value(5).toString());

@@ -1,10 +1,13 @@
 #pragma once
-// The child's けんてい record, one SQLite file per desktop user. Every answer
-// is one row, written in a transaction of its own as it is given; stamps and
-// best times are derived from the rows. Opened only when asked to.
+// The けんてい record, one SQLite file per desktop user, shared by the
+// children of the house. Every answer is one row, written in a transaction
+// of its own as it is given; stamps and best times are derived from the
+// rows. Opened only when asked to.
 
 #include "drill/Drill.h"
+#include "report/Children.h"
 
+#include <QDate>
 #include <QString>
 
 namespace services {
@@ -17,6 +20,12 @@ public:
         Recovered,  // a damaged file was moved aside; a new record was started
         Newer,      // made by a newer version: left untouched, nothing recorded
         CannotKeep, // the folder or file cannot be written: nothing recorded
+        Absent,     // opened to read: there is no record yet
+        Unreadable, // opened to read: the file is damaged (and left as it is)
+    };
+    enum class Access {
+        Keep, // the program: make, migrate or start afresh as needed
+        Read, // a report: never make a file and never move one aside
     };
 
     // $XDG_DATA_HOME/kazukko/progress.sqlite (default ~/.local/share).
@@ -27,23 +36,42 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
-    Status open();
+    Status open(Access access = Access::Keep);
     Status status() const { return status_; }
     QString path() const { return path_; }
     QString brokenPath() const { return brokenPath_; } // where a damaged file went
-    QString error() const { return error_; }           // why, for CannotKeep and failed writes
+    QString error() const { return error_; } // why, for CannotKeep, Unreadable and failed writes
 
     bool canRecord() const { return status_ == Status::Ready || status_ == Status::Recovered; }
-    // Writes one answer; false (and error()) when it could not.
-    bool record(const drill::RecordedAnswer& answer);
-    QList<drill::RecordedAnswer> answers() const;
+    bool canRead() const { return canRecord(); }
 
-    static constexpr int SchemaVersion = 1;
+    // The children, in the order they came. A record that can keep answers
+    // always has one: the first is made on first use, unnamed.
+    QList<report::Child> children() const;
+    report::Child currentChild() const; // id 0 when there is none
+    bool chooseChild(qint64 id);        // kept for the next start too
+    report::NameProblem addChild(const QString& name, qint64* id = nullptr);
+    report::NameProblem renameChild(qint64 id, const QString& name);
+    // Copies the child's answers into progress-removed-<name>-<date>.csv
+    // beside the record, then removes them and the child. Nothing is
+    // removed when the copy cannot be written. Another child is chosen.
+    bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr);
+    int answerCount(qint64 id) const;
+
+    // Writes one answer of the current child; false (and error()) when it could not.
+    bool record(const drill::RecordedAnswer& answer);
+    QList<drill::RecordedAnswer> answers() const; // the current child's
+    QList<drill::RecordedAnswer> answersOf(qint64 child) const;
+
+    static constexpr int SchemaVersion = 2; // 1: one child per record, before names
 
 private:
-    bool openConnection();
+    enum class Check { Usable, Unusable, Newer, NotMigrated };
+    bool openConnection(bool readOnly);
     void closeConnection();
-    bool usable(); // the schema is there, or was made now
+    Check check(bool mayMigrate, bool mayCreate);
+    bool migrateFrom1();
+    bool ensureChild(bool mayCreate);
     void moveAside();
 
     QString path_;
@@ -51,6 +79,7 @@ private:
     QString brokenPath_;
     QString error_;
     Status status_ = Status::Closed;
+    qint64 current_ = 0;
 };
 
 } // namespace services

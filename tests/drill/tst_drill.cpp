@@ -43,6 +43,8 @@ private slots:
     void questionReadings();
     void rounds_data();
     void rounds();
+    void timingFromTheVoicesEnd_data();
+    void timingFromTheVoicesEnd();
     void standings_data();
     void standings();
     void reviewSequences_data();
@@ -148,6 +150,41 @@ void DrillTest::rounds() {
     QCOMPARE(round.passed(), passed);
     QCOMPARE(round.total(), answers.size());
     QCOMPARE(round.elapsedMs(), qint64(answers.size()) * 2000 - 500);
+}
+
+void DrillTest::timingFromTheVoicesEnd_data() {
+    QTest::addColumn<int>("voiceMs");  // -1: no voice played
+    QTest::addColumn<int>("answerMs"); // from the question shown
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("no voice: from the question") << -1 << 4200 << 4.2;
+    QTest::newRow("a 1 s voice is not the child's time") << 1000 << 6500 << 5.5;
+    QTest::newRow("a long voice keeps a quick answer quick") << 4000 << 8900 << 4.9;
+    QTest::newRow("answered before the voice ended") << 3000 << 2000 << 2.0;
+}
+
+void DrillTest::timingFromTheVoicesEnd() {
+    QFETCH(int, voiceMs);
+    QFETCH(int, answerMs);
+    QFETCH(double, seconds);
+    FakeClock clock;
+    testing::SequenceRandom random({0});
+    Round round(order(4, Mode::Agari, random), clock);
+    round.showQuestion();
+    const qint64 shown = clock.now;
+    if (voiceMs >= 0 && voiceMs <= answerMs) {
+        clock.now = shown + voiceMs;
+        round.questionHeard();
+    }
+    clock.now = shown + answerMs;
+    const Answer a = round.answer(4);
+    QCOMPARE(a.seconds, seconds);
+    QCOMPARE(round.elapsedMs(), qint64(answerMs)); // the round's time is unchanged
+    // A voice that ends after the answer does not restart anything.
+    clock.now += 2000;
+    round.questionHeard();
+    round.showQuestion();
+    clock.now += 1000;
+    QCOMPARE(round.answer(8).seconds, 1.0);
 }
 
 void DrillTest::standings_data() {

@@ -1,0 +1,68 @@
+#include "Children.h"
+
+namespace report {
+
+namespace {
+
+bool nameLetter(char32_t c) {
+    if (c == U'ー' || c == U'々' || c == U'ヽ' || c == U'ヾ' || c == U'ゝ' || c == U'ゞ')
+        return true; // marks that belong to Japanese words
+    switch (QChar::script(c)) {
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Han:
+        return QChar::isLetter(c);
+    case QChar::Script_Latin:
+        return QChar::isLetter(c); // full-width letters too
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString tidyName(const QString& name) {
+    // A full-width space is a space too.
+    QString out = name;
+    while (!out.isEmpty() && out.front().isSpace())
+        out.remove(0, 1);
+    while (!out.isEmpty() && out.back().isSpace())
+        out.chop(1);
+    return out;
+}
+
+NameProblem checkName(const QString& name, const QStringList& others) {
+    const QString tidy = tidyName(name);
+    if (tidy.isEmpty())
+        return NameProblem::Empty;
+    const QList<uint> letters = tidy.toUcs4();
+    if (letters.size() > MaxNameLength)
+        return NameProblem::TooLong;
+    for (uint c : letters)
+        if (!nameLetter(char32_t(c)))
+            return NameProblem::NotLetters;
+    for (const QString& other : others)
+        if (other.compare(tidy, Qt::CaseInsensitive) == 0)
+            return NameProblem::Taken;
+    return NameProblem::None;
+}
+
+QString problemText(NameProblem problem) {
+    switch (problem) {
+    case NameProblem::None:
+        return {};
+    case NameProblem::Empty:
+        return QStringLiteral("なまえを　いれてね");
+    case NameProblem::TooLong:
+        return QStringLiteral("なまえは　%1もじまでだよ").arg(MaxNameLength);
+    case NameProblem::NotLetters:
+        return QStringLiteral("ひらがな、カタカナ、かんじ、ローマじで　いれてね");
+    case NameProblem::Taken:
+        return QStringLiteral("その　なまえは　もう　あるよ");
+    case NameProblem::NotKept:
+        return QStringLiteral("きろくに　かけませんでした");
+    }
+    return {};
+}
+
+} // namespace report

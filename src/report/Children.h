@@ -1,0 +1,29 @@
+#pragma once
+// The children who share one record: who they are and what a name may be.
+
+#include <QString>
+#include <QStringList>
+
+namespace report {
+
+struct Child {
+    qint64 id = 0;
+    QString name;
+    friend bool operator==(const Child&, const Child&) = default;
+};
+
+// The name a record's first child has until someone gives one.
+inline const QString UnnamedChild = QStringLiteral("なまえなし");
+inline constexpr int MaxNameLength = 10;
+
+enum class NameProblem { None, Empty, TooLong, NotLetters, Taken, NotKept };
+
+// The name as it will be kept: without spaces around it.
+QString tidyName(const QString& name);
+// Whether `name` (tidied) can be a child's name beside `others`.
+// Letters only: hiragana, katakana, kanji or Latin, 1 to 10 of them.
+NameProblem checkName(const QString& name, const QStringList& others);
+// What the child or the grown-up reads when a name cannot be taken.
+QString problemText(NameProblem problem);
+
+} // namespace report

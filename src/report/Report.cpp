@@ -1,0 +1,154 @@
+#include "Report.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace report {
+
+QString periodName(Period period) {
+    switch (period) {
+    case Period::Week:
+        return QStringLiteral("7にちかん");
+    case Period::Month:
+        return QStringLiteral("30にちかん");
+    case Period::All:
+        break;
+    }
+    return QStringLiteral("ぜんぶ");
+}
+
+QDate dayOf(qint64 ms) {
+    return QDateTime::fromMSecsSinceEpoch(ms).date();
+}
+
+namespace {
+
+// The first day of the period, or an invalid date for everything.
+QDate firstDay(Period period, QDate today) {
+    switch (period) {
+    case Period::Week:
+        return today.addDays(-6);
+    case Period::Month:
+        return today.addDays(-29);
+    case Period::All:
+        break;
+    }
+    return {};
+}
+
+double median(QList<double> v) {
+    if (v.isEmpty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+QList<RecordedAnswer> within(const QList<RecordedAnswer>& rows, Period period, QDate today) {
+    const QDate from = firstDay(period, today);
+    QList<RecordedAnswer> out;
+    for (const RecordedAnswer& r : rows) {
+        const QDate day = dayOf(r.at);
+        if ((!from.isValid() || day >= from) && day <= today)
+            out.append(r);
+    }
+    return out;
+}
+
+QList<DayCount> perDay(const QList<RecordedAnswer>& rows, Period period, QDate today) {
+    const QList<RecordedAnswer> kept = within(rows, period, today);
+    QDate from = firstDay(period, today);
+    if (!from.isValid()) {
+        if (kept.isEmpty())
+            return {};
+        from = today;
+        for (const RecordedAnswer& r : kept)
+            from = std::min(from, dayOf(r.at));
+    }
+    QList<DayCount> out;
+    for (QDate d = from; d <= today; d = d.addDays(1))
+        out.append(DayCount{d, 0, 0});
+    for (const RecordedAnswer& r : kept) {
+        DayCount& c = out[from.daysTo(dayOf(r.at))];
+        (r.right ? c.right : c.wrong) += 1;
+    }
+    return out;
+}
+
+std::array<DanSummary, 10> perDan(const QList<RecordedAnswer>& rows) {
+    std::array<DanSummary, 10> out{};
+    std::array<QList<double>, 10> times;
+    for (const RecordedAnswer& r : rows) {
+        DanSummary& s = out[std::size_t(r.fact.i)];
+        ++s.answers;
+        s.right += r.right ? 1 : 0;
+        times[std::size_t(r.fact.i)].append(r.seconds);
+    }
+    for (std::size_t dan = 1; dan < out.size(); ++dan)
+        out[dan].medianSeconds = median(times[dan]);
+    return out;
+}
+
+QList<BestPoint> bestTimes(const QList<RecordedAnswer>& rows, int dan, Mode mode) {
+    QList<BestPoint> out;
+    for (const drill::PassedRound& r : drill::passedRounds(rows)) { // oldest first
+        if (r.dan != dan || r.mode != mode)
+            continue;
+        const BestPoint p{dayOf(r.started), double(r.ms) / 1000.0};
+        if (!out.isEmpty() && out.back().day == p.day)
+            out.back().seconds = std::min(out.back().seconds, p.seconds);
+        else
+            out.append(p);
+    }
+    return out;
+}
+
+QList<NigateFact> nigateFacts(const QList<RecordedAnswer>& rows) {
+    const std::array<drill::Standing, 81> all = drill::standings(rows);
+    std::array<QList<RecordedAnswer>, 81> last;
+    for (const RecordedAnswer& r : rows) {
+        QList<RecordedAnswer>& l = last[drill::factIndex(r.fact)];
+        l.append(r);
+        if (l.size() > 3)
+            l.removeFirst();
+    }
+    QList<NigateFact> out;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            if (all[drill::factIndex({i, j})] == drill::Standing::Nigate)
+                out.append(NigateFact{{i, j}, last[drill::factIndex({i, j})]});
+    return out;
+}
+
+} // namespace report
+
+namespace report {
+
+bool Card::meijin() const {
+    for (int dan = 1; dan <= 9; ++dan)
+        if (!dans[std::size_t(dan)].hanamaru())
+            return false;
+    return true;
+}
+
+Card cardFor(const QString& name, const QList<RecordedAnswer>& rows, QDate date) {
+    Card card{name, date, {}};
+    for (const drill::PassedRound& r : drill::passedRounds(rows)) {
+        CardRow& row = card.dans[std::size_t(r.dan)];
+        const auto m = std::size_t(r.mode);
+        row.stamps[m] = true;
+        row.bestMs[m] = row.bestMs[m] < 0 ? r.ms : std::min(row.bestMs[m], r.ms);
+    }
+    return card;
+}
+
+QString cardSeconds(qint64 ms) {
+    if (ms < 0)
+        return QStringLiteral("―");
+    return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
+} // namespace report

@@ -1,0 +1,234 @@
+// What the grown-ups see, from the rows: children's names, the periods,
+// answers per day, each 段, best times over the days, にがて with its last
+// answers, and the CSV. Days are local; the suite runs in Japan's time.
+#include "report/Children.h"
+#include "report/Csv.h"
+#include "report/Report.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QTest>
+
+using namespace report;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QDate Today(2026, 12, 15);
+
+qint64 at(QDate day, int hour = 17, int minute = 0) {
+    return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch();
+}
+
+RecordedAnswer row(QDate day, int i, int j, bool right, double seconds = 2.0,
+                   const QString& round = u"r"_s, Mode mode = Mode::Agari) {
+    return {round, at(day), at(day) + 1000, Fact{i, j}, mode, right, seconds};
+}
+
+// A passed round of 9 answers on `day`, taking `ms` in all.
+void passedRound(QList<RecordedAnswer>& rows, const QString& id, QDate day, int hour, int dan,
+                 Mode mode, qint64 ms) {
+    const qint64 start = at(day, hour);
+    for (int j = 1; j <= 9; ++j)
+        rows.append({id, start, start + ms * j / 9, Fact{dan, j}, mode, true, 1.0});
+}
+
+} // namespace
+
+class ReportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void periods_data();
+    void periods();
+    void perDayFillsEveryDay();
+    void perDanShareAndMedian();
+    void bestTimesOverTheDays();
+    void nigateWithItsLastThreeAnswers();
+    void cards();
+    void csvRoundTrip();
+    void csvWithoutAnswersIsTheHeaderAlone();
+};
+
+void ReportTest::names_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<int>("problem");
+    const QStringList family{u"たろう"_s, u"Hana"_s};
+    QTest::newRow("hiragana") << u"じろう"_s << family << int(NameProblem::None);
+    QTest::newRow("katakana with ー") << u"ルーシー"_s << family << int(NameProblem::None);
+    QTest::newRow("kanji with 々") << u"佐々木"_s << family << int(NameProblem::None);
+    QTest::newRow("latin") << u"Ken"_s << family << int(NameProblem::None);
+    QTest::newRow("full-width latin") << u"Ｋｅｎ"_s << family << int(NameProblem::None);
+    QTest::newRow("spaces around are dropped")
+        << u"　じろう "_s << family << int(NameProblem::None);
+    QTest::newRow("ten letters") << u"あいうえおかきくけこ"_s << family << int(NameProblem::None);
+    QTest::newRow("eleven letters")
+        << u"あいうえおかきくけこさ"_s << family << int(NameProblem::TooLong);
+    QTest::newRow("empty") << QString() << family << int(NameProblem::Empty);
+    QTest::newRow("only spaces") << u"　 "_s << family << int(NameProblem::Empty);
+    QTest::newRow("digits") << u"たろう2"_s << family << int(NameProblem::NotLetters);
+    QTest::newRow("a space inside") << u"た ろう"_s << family << int(NameProblem::NotLetters);
+    QTest::newRow("a path") << u"../etc"_s << family << int(NameProblem::NotLetters);
+    QTest::newRow("a formula") << u"=cmd"_s << family << int(NameProblem::NotLetters);
+    QTest::newRow("emoji") << u"た😀"_s << family << int(NameProblem::NotLetters);
+    QTest::newRow("taken") << u"たろう"_s << family << int(NameProblem::Taken);
+    QTest::newRow("taken, other case") << u"hana"_s << family << int(NameProblem::Taken);
+}
+
+void ReportTest::names() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, others);
+    QFETCH(int, problem);
+    QCOMPARE(int(checkName(name, others)), problem);
+    QCOMPARE(problemText(NameProblem(problem)).isEmpty(), problem == int(NameProblem::None));
+}
+
+void ReportTest::periods_data() {
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("kept");
+    // Answers 0, 6, 7, 29, 30 and 400 days ago, and one tomorrow (a clock set back).
+    QTest::newRow("7 days: today and the six before") << int(Period::Week) << 2;
+    QTest::newRow("30 days") << int(Period::Month) << 4;
+    QTest::newRow("everything up to today") << int(Period::All) << 6;
+}
+
+void ReportTest::periods() {
+    QFETCH(int, period);
+    QFETCH(int, kept);
+    QList<RecordedAnswer> rows;
+    for (int daysAgo : {0, 6, 7, 29, 30, 400, -1})
+        rows << row(Today.addDays(-daysAgo), 2, 3, true);
+    QCOMPARE(within(rows, Period(period), Today).size(), kept);
+}
+
+void ReportTest::perDayFillsEveryDay() {
+    QList<RecordedAnswer> rows{row(Today, 2, 3, true), row(Today, 2, 4, false),
+                               row(Today, 2, 5, true), row(Today.addDays(-3), 7, 8, false),
+                               row(Today.addDays(-20), 1, 1, true)};
+    // Just before midnight is still that day, in local time.
+    rows.append({u"late"_s, at(Today.addDays(-1), 23, 59), at(Today.addDays(-1), 23, 59),
+                 Fact{3, 3}, Mode::Agari, true, 1.0});
+    const QList<DayCount> week = perDay(rows, Period::Week, Today);
+    QCOMPARE(week.size(), 7);
+    QCOMPARE(week.front().day, Today.addDays(-6));
+    QCOMPARE(week.back(), (DayCount{Today, 2, 1}));
+    QCOMPARE(week[5], (DayCount{Today.addDays(-1), 1, 0}));
+    QCOMPARE(week[3], (DayCount{Today.addDays(-3), 0, 1}));
+    QCOMPARE(week[0], (DayCount{Today.addDays(-6), 0, 0}));
+    const QList<DayCount> all = perDay(rows, Period::All, Today);
+    QCOMPARE(all.size(), 21);
+    QCOMPARE(all.front(), (DayCount{Today.addDays(-20), 1, 0}));
+    QCOMPARE(perDay(rows, Period::Month, Today).size(), 30);
+    QVERIFY(perDay({}, Period::All, Today).isEmpty());
+    QCOMPARE(perDay({}, Period::Week, Today).size(), 7);
+}
+
+void ReportTest::perDanShareAndMedian() {
+    const QList<RecordedAnswer> rows{row(Today, 7, 1, true, 1.0), row(Today, 7, 2, false, 9.0),
+                                     row(Today, 7, 3, true, 3.0), row(Today, 7, 4, true, 2.0),
+                                     row(Today, 3, 3, true, 4.5)};
+    const auto dans = perDan(rows);
+    QCOMPARE(dans[7].answers, 4);
+    QCOMPARE(dans[7].right, 3);
+    QCOMPARE(dans[7].shareRight(), 0.75);
+    QCOMPARE(dans[7].medianSeconds, 2.5); // even count: the mean of the middle two
+    QCOMPARE(dans[3].medianSeconds, 4.5);
+    QCOMPARE(dans[5].answers, 0);
+    QCOMPARE(dans[5].medianSeconds, -1.0);
+    QCOMPARE(dans[5].shareRight(), 0.0);
+}
+
+void ReportTest::bestTimesOverTheDays() {
+    QList<RecordedAnswer> rows;
+    passedRound(rows, u"a"_s, Today.addDays(-2), 16, 7, Mode::Agari, 30'000);
+    passedRound(rows, u"b"_s, Today, 9, 7, Mode::Agari, 25'000);
+    passedRound(rows, u"c"_s, Today, 18, 7, Mode::Agari, 21'500);   // the day's best
+    passedRound(rows, u"d"_s, Today, 19, 7, Mode::Sagari, 20'000);  // another mode
+    passedRound(rows, u"e"_s, Today, 20, 6, Mode::Agari, 10'000);   // another 段
+    rows.append(row(Today, 7, 1, false, 1.0, u"f"_s, Mode::Agari)); // not passed
+    const QList<BestPoint> expected{{Today.addDays(-2), 30.0}, {Today, 21.5}};
+    QCOMPARE(bestTimes(rows, 7, Mode::Agari), expected);
+    QCOMPARE(bestTimes(rows, 7, Mode::Sagari), (QList<BestPoint>{{Today, 20.0}}));
+    QVERIFY(bestTimes(rows, 7, Mode::Barabara).isEmpty());
+}
+
+void ReportTest::nigateWithItsLastThreeAnswers() {
+    QList<RecordedAnswer> rows;
+    for (double s : {1.0, 2.0, 6.5, 1.5}) // slow among the last three
+        rows << row(Today, 8, 7, true, s);
+    rows << row(Today, 6, 7, false) << row(Today, 2, 2, true);
+    const QList<NigateFact> n = nigateFacts(rows);
+    QCOMPARE(n.size(), 2);
+    QCOMPARE(n[0].fact, (Fact{6, 7})); // table order
+    QCOMPARE(n[0].lastThree.size(), 1);
+    QCOMPARE(n[1].fact, (Fact{8, 7}));
+    QCOMPARE(n[1].lastThree.size(), 3);
+    QCOMPARE(n[1].lastThree[0].seconds, 2.0);
+    QCOMPARE(n[1].lastThree[2].seconds, 1.5);
+}
+
+void ReportTest::cards() {
+    QList<RecordedAnswer> rows;
+    for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara})
+        passedRound(rows, u"3"_s + drill::modeKey(m), Today, 10 + int(m), 3, m, 40'000);
+    passedRound(rows, u"3 again"_s, Today, 15, 3, Mode::Agari, 35'500);
+    passedRound(rows, u"5"_s, Today, 16, 5, Mode::Sagari, 50'000);
+    passedRound(rows, u"review"_s, Today, 17, 6, Mode::Review, 20'000); // earns nothing
+    Card card = cardFor(u"たろう"_s, rows, Today);
+    QCOMPARE(card.name, u"たろう"_s);
+    QCOMPARE(card.date, Today);
+    QVERIFY(card.dans[3].hanamaru());
+    QCOMPARE(card.dans[3].bestMs[0], 35'500);
+    QCOMPARE(card.dans[3].bestMs[1], 40'000);
+    QVERIFY(!card.dans[5].hanamaru());
+    QCOMPARE(card.dans[5].stamps, (std::array<bool, 3>{false, true, false}));
+    QCOMPARE(card.dans[5].bestMs[0], -1);
+    QCOMPARE(card.dans[6].stamps, (std::array<bool, 3>{}));
+    QVERIFY(!card.meijin());
+    QCOMPARE(cardSeconds(35'500), u"35.5びょう"_s);
+    QCOMPARE(cardSeconds(-1), u"―"_s);
+    for (int dan = 1; dan <= 9; ++dan)
+        for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara})
+            passedRound(rows, u"%1%2"_s.arg(dan).arg(int(m)), Today, 20, dan, m, 30'000);
+    card = cardFor(u"たろう"_s, rows, Today);
+    QVERIFY(card.meijin());
+}
+
+void ReportTest::csvRoundTrip() {
+    QList<ChildRows> children{
+        {u"たろう"_s, {row(Today, 7, 8, true, 2.25, u"r,1"_s)}},
+        {u"Hana"_s, {row(Today.addDays(-1), 3, 4, false, 6.0, u"say \"hi\""_s, Mode::Barabara)}}};
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(writeCsv(buffer, children));
+    const QByteArray bytes = buffer.data();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(parseCsvLine(lines[0]), csvHeader());
+    const QStringList first = parseCsvLine(lines[1]);
+    QCOMPARE(first, (QStringList{u"たろう"_s, u"2026-12-15T17:00:01+09:00"_s, u"r,1"_s, u"あがり"_s,
+                                 u"7"_s, u"8"_s, u"せいかい"_s, u"2.25"_s}));
+    const QStringList second = parseCsvLine(lines[2]);
+    QCOMPARE(second.size(), csvHeader().size());
+    QCOMPARE(second[0], u"Hana"_s);
+    QCOMPARE(second[2], u"say \"hi\""_s);
+    QCOMPARE(second[3], u"ばらばら"_s);
+    QCOMPARE(second[6], u"まちがい"_s);
+    QCOMPARE(QDateTime::fromString(second[1], Qt::ISODate).toMSecsSinceEpoch(),
+             children[1].rows[0].at);
+}
+
+void ReportTest::csvWithoutAnswersIsTheHeaderAlone() {
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(writeCsv(buffer, {}));
+    QCOMPARE(buffer.data(), "\xEF\xBB\xBF" + (csvHeader().join(u',') + u"\r\n"_s).toUtf8());
+    QBuffer closed; // a device that takes nothing
+    QVERIFY(!writeCsv(closed, {{u"たろう"_s, {row(Today, 1, 1, true)}}}));
+}
+
+QTEST_GUILESS_MAIN(ReportTest)
+#include "tst_report.moc"
