@@ -18,6 +18,8 @@ public:
     }
     void messageBox(const QString&) override {}
     void beep() override {}
+    bool confirm(const QString&) override { return false; }
+    QString saveFileName(const QString&, const QString&) override { return {}; }
 };
 
 // The main window of the program in the current folder, shown and drawn.

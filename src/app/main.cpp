@@ -1,4 +1,5 @@
 // かずっこ: the 9×9 multiplication table with its spoken readings.
+#include "CommandLine.h"
 #include "services/OptionFile.h"
 #include "services/Relaunch.h"
 #include "ui/AboutU.h"
@@ -56,6 +57,8 @@ private:
 int main(int argc, char** argv) {
     const services::Arguments arguments(argc, argv); // before Qt takes its own out
     const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    if (const std::optional<int> code = app::runCommandLine(argc, argv, program))
+        return *code;
 
     const std::optional<zoom::Handover> handover = takeHandover();
     const int percent =

@@ -3,6 +3,7 @@
 #include "services/SystemBeep.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -44,6 +45,20 @@ public:
     void beep() override {
         if (!services::playDesktopBell())
             QApplication::beep();
+    }
+    bool confirm(const QString& text) override {
+        CentredBox box(QMessageBox::Question, AppTitle, text, QMessageBox::NoButton);
+        QPushButton* yes = box.addButton(QStringLiteral("はい"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("いいえ"), QMessageBox::NoRole);
+        box.setDefaultButton(no); // a slip of Enter removes nothing
+        box.setEscapeButton(no);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    QString saveFileName(const QString& suggested, const QString& filter) override {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), AppTitle, suggested,
+                                            filter);
     }
 };
 

@@ -14,6 +14,10 @@ public:
     virtual void errorBox(const QString& text) = 0;   // critical icon, "OK"
     virtual void messageBox(const QString& text) = 0; // no icon, "OK"
     virtual void beep() = 0;
+    // "はい" / "いいえ", いいえ first: true only when the user said yes.
+    virtual bool confirm(const QString& text) = 0;
+    // Where to save a file; empty when the user changed their mind.
+    virtual QString saveFileName(const QString& suggested, const QString& filter) = 0;
 };
 
 // Installs another implementation (nullptr: the real one); returns the old one.

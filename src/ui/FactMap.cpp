@@ -11,17 +11,18 @@ namespace ui {
 
 using drill::Standing;
 
-FactMap::FactMap(QWidget* parent)
-    : QWidget(parent) {
+FactMap::FactMap(QWidget* parent, int cell)
+    : QWidget(parent)
+    , cell_(cell) {
     setObjectName(QStringLiteral("FactMap"));
     standings_.fill(Standing::NotAsked);
-    setFixedSize(Cell * 10 + 1, Cell * 10 + 1);
+    setFixedSize(cell_ * 10 + 1, cell_ * 10 + 1);
     FactKeyboard::Grid grid{};
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             auto* c = new QWidget(this);
             c->setObjectName(QStringLiteral("Map%1%2").arg(i).arg(j));
-            c->setGeometry(i * Cell, j * Cell, Cell + 1, Cell + 1);
+            c->setGeometry(i * cell_, j * cell_, cell_ + 1, cell_ + 1);
             c->setAttribute(Qt::WA_TransparentForMouseEvents);
             cells_[drill::factIndex({i, j})] = c;
             grid[i][j] = c;
@@ -97,15 +98,15 @@ void FactMap::describe() {
 void FactMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.setFont(japaneseFont(Face::Gothic, 12, true));
+    p.setFont(japaneseFont(Face::Gothic, cell_ * 12 / Cell, true));
     for (int n = 1; n <= 9; ++n) {
         p.setPen(Qt::black);
-        p.drawText(QRect(n * Cell, 0, Cell, Cell), Qt::AlignCenter, QString::number(n));
-        p.drawText(QRect(0, n * Cell, Cell, Cell), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRect(n * cell_, 0, cell_, cell_), Qt::AlignCenter, QString::number(n));
+        p.drawText(QRect(0, n * cell_, cell_, cell_), Qt::AlignCenter, QString::number(n));
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
-            const QRect c(i * Cell, j * Cell, Cell, Cell);
+            const QRect c(i * cell_, j * cell_, cell_, cell_);
             const Standing s = standings_[drill::factIndex({i, j})];
             QColor fill = Qt::white;
             QColor ink = QColor(0xAAAAAA);
@@ -123,8 +124,8 @@ void FactMap::paintEvent(QPaintEvent*) {
     }
     p.setPen(QColor(0x808080));
     for (int n = 1; n <= 10; ++n) {
-        p.drawLine(n * Cell, Cell, n * Cell, 10 * Cell);
-        p.drawLine(Cell, n * Cell, 10 * Cell, n * Cell);
+        p.drawLine(n * cell_, cell_, n * cell_, 10 * cell_);
+        p.drawLine(cell_, n * cell_, 10 * cell_, n * cell_);
     }
 }
 

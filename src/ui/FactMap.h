@@ -15,8 +15,9 @@ namespace ui {
 class FactMap final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int Cell = 19;
-    explicit FactMap(QWidget* parent);
+    static constexpr int Cell = 19; // on the けんてい page
+    // `cell`: the side of one fact in pixels; the grown-ups see it large.
+    explicit FactMap(QWidget* parent, int cell = Cell);
 
     // All 81 at once, indexed by drill::factIndex: one description for the
     // whole map, names changed only where a standing did.
@@ -35,6 +36,7 @@ private:
     void nameCell(drill::Fact fact);
     std::array<drill::Standing, 81> standings_{};
     std::array<QWidget*, 81> cells_{};
+    int cell_;
 };
 
 } // namespace ui

@@ -1,8 +1,11 @@
 #include "KenteiPage.h"
 
 #include "Announcer.h"
+#include "ChildChooser.h"
 #include "DanButton.h"
 #include "FactMap.h"
+#include "GrownUpsGate.h"
+#include "GrownUpsView.h"
 #include "Looks.h"
 #include "ModeButton.h"
 #include "Speech.h"
@@ -64,6 +67,15 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
     views_->addWidget(rounding_);
     buildChoosing(choosing_);
     buildRound(rounding_);
+    chooser = new ChildChooser(views_);
+    views_->addWidget(chooser);
+    gate = new GrownUpsGate(views_);
+    views_->addWidget(gate);
+    connect(chooser, &ChildChooser::chosen, this, &KenteiPage::chooseChild);
+    connect(chooser, &ChildChooser::addRequested, this, &KenteiPage::addChild);
+    connect(chooser, &ChildChooser::cancelled, this, [this] { showChoosing(changeChildButton); });
+    connect(gate, &GrownUpsGate::passed, this, &KenteiPage::openGrownUps);
+    connect(gate, &GrownUpsGate::closed, this, [this] { showChoosing(grownUpsButton); });
     announcer = new Announcer(this);
     announcer->setObjectName(QStringLiteral("KenteiAnnouncer"));
     announcer->setGeometry(0, 0, 1, 1);
@@ -76,6 +88,18 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
         if (step_ == Step::Feedback && !s_.isPlaying())
             afterFeedback();
     });
+    // The child's seconds start when the question's voice has finished.
+    questionVoice_ = new QTimer(this);
+    questionVoice_->setInterval(20);
+    connect(questionVoice_, &QTimer::timeout, this, [this] {
+        if (s_.isPlaying())
+            return;
+        questionVoice_->stop();
+        if (round_ && step_ == Step::Ask)
+            round_->questionHeard();
+    });
+    connect(chooser, &ChildChooser::problemShown, this,
+            [this](const QString& text) { announcer->announce(text, forSpeech(text)); });
     setMode(Mode::Agari);
 }
 
@@ -118,6 +142,21 @@ void KenteiPage::buildChoosing(QWidget* view) {
     legend->setGeometry(440, 202, 216, 20);
     legend->setAlignment(Qt::AlignCenter);
     legend->setFont(japaneseFont(Face::Gothic, 13, true));
+
+    childLabel = new QLabel(view);
+    childLabel->setObjectName(QStringLiteral("ChildName"));
+    childLabel->setGeometry(8, 264, 190, 32);
+    childLabel->setFont(japaneseFont(Face::Gothic, 17, true));
+    changeChildButton = bigButton(view, QStringLiteral("ChangeChild"), QStringLiteral("こうたい"),
+                                  QRect(202, 264, 112, 32), 16);
+    changeChildButton->setToolTip(QStringLiteral("ほかの　こに　かわる"));
+    setSpokenDescription(changeChildButton, QStringLiteral("ほかの　こに　かわる"));
+    connect(changeChildButton, &QPushButton::clicked, this, &KenteiPage::showChooser);
+    grownUpsButton = bigButton(view, QStringLiteral("GrownUps"), QStringLiteral("おうちの　かた"),
+                               QRect(320, 264, 118, 32), 14);
+    grownUpsButton->setToolTip(QStringLiteral("きろくを　みる（おとなの　ひと）"));
+    setSpokenDescription(grownUpsButton, QStringLiteral("きろくを　みる　おとなの　ひと"));
+    connect(grownUpsButton, &QPushButton::clicked, this, &KenteiPage::openGate);
 
     status = new QLabel(view);
     status->setObjectName(QStringLiteral("KenteiStatus"));
@@ -174,6 +213,7 @@ QList<QWidget*> KenteiPage::tabOrder() const {
     out << nigateButton;
     for (int dan = 1; dan <= 9; ++dan)
         out << danButtons[std::size_t(dan)];
+    out << changeChildButton << grownUpsButton;
     for (int i = 1; i <= 9; ++i)
         for (int j = 1; j <= 9; ++j)
             out << map->cell({i, j}); // one tab stop, moved with the arrows
@@ -201,11 +241,91 @@ void KenteiPage::openRecord() {
         break;
     case Status::Ready:
     case Status::Closed:
+    case Status::Absent:
+    case Status::Unreadable:
         storeMessage_.clear();
         break;
     }
-    rows_ = store_->answers();
+    reloadChild();
+}
+
+QString KenteiPage::childName() const {
+    const QString name = store_ ? store_->currentChild().name : QString();
+    return name.isEmpty() ? report::UnnamedChild : name;
+}
+
+void KenteiPage::reloadChild() {
+    rows_ = store_ ? store_->answers() : QList<drill::RecordedAnswer>{};
+    childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
+    setSpokenName(childLabel, childLabel->text());
     refresh();
+}
+
+void KenteiPage::showChoosing(QWidget* focus) {
+    views_->setCurrentWidget(choosing_);
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void KenteiPage::showChooser() {
+    const QList<report::Child> children = store_ ? store_->children() : QList<report::Child>{};
+    chooser->setChildren(children, store_ ? store_->currentChild().id : 0);
+    views_->setCurrentWidget(chooser);
+    if (children.size() > 1)
+        chooser->first()->setFocus(Qt::OtherFocusReason);
+    else
+        chooser->startAdding(); // with one child there is no one else to choose
+    announcer->announce(children.size() > 1 ? QStringLiteral("だれが　やる？")
+                                            : QStringLiteral("あたらしい　なまえを　いれてね"));
+}
+
+bool KenteiPage::chooseChild(qint64 id) {
+    if (!store_ || !store_->chooseChild(id))
+        return false;
+    reloadChild();
+    showChoosing(changeChildButton);
+    announcer->announce(childLabel->text());
+    if (grownUps_)
+        grownUps_->showChild(id);
+    return true;
+}
+
+void KenteiPage::addChild(const QString& name) {
+    qint64 id = 0;
+    const report::NameProblem problem =
+        store_ ? store_->addChild(name, &id) : report::NameProblem::NotKept;
+    if (problem != report::NameProblem::None) {
+        chooser->showProblem(report::problemText(problem));
+        return;
+    }
+    chooseChild(id); // the new child has the next turn
+}
+
+void KenteiPage::openGate() {
+    gate->ask(*s_.random);
+    views_->setCurrentWidget(gate);
+    gate->input->setFocus(Qt::OtherFocusReason);
+    announcer->announce(QStringLiteral("おうちの　かたへ。") + gate->question->accessibleName());
+}
+
+GrownUpsView* KenteiPage::grownUpsView() const {
+    return grownUps_;
+}
+
+void KenteiPage::openGrownUps() {
+    showChoosing(grownUpsButton);
+    if (!store_ || !store_->canRead()) {
+        showStatus(QStringLiteral("きろくが　ないので　みられません"));
+        return;
+    }
+    if (!grownUps_) {
+        grownUps_ = new GrownUpsView({store_.get(), s_.reportsPlugin, s_.clock}, window());
+        // Renamed or removed there: the page shows who is left.
+        connect(grownUps_, &GrownUpsView::childrenChanged, this, &KenteiPage::reloadChild);
+    }
+    grownUps_->show();
+    grownUps_->raise();
+    grownUps_->activateWindow();
 }
 
 QString KenteiPage::statusText() const {
@@ -296,6 +416,7 @@ void KenteiPage::askNext() {
     round_->showQuestion();
     announcer->announce(question->text());
     s_.play(drill::questionVoiceFileName(f.i, f.j)); // last: a sound error leaves all set
+    questionVoice_->start();                         // not reached when no voice could play
 }
 
 void KenteiPage::submit() {
@@ -303,6 +424,7 @@ void KenteiPage::submit() {
         return;
     if (input->text().trimmed().isEmpty())
         return;
+    questionVoice_->stop();
     const int value = facts::cellValue(input->text());
     const drill::Answer a = round_->answer(value);
     const drill::RecordedAnswer row{
@@ -385,6 +507,7 @@ void KenteiPage::finish() {
 
 void KenteiPage::leaveRound() {
     voiceDone_->stop();
+    questionVoice_->stop();
     round_.reset();
     step_ = Step::Ask;
     views_->setCurrentWidget(choosing_);
@@ -417,6 +540,14 @@ bool KenteiPage::eventFilter(QObject* watched, QEvent* event) {
 void KenteiPage::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && views_->currentWidget() == rounding_) {
         leaveRound();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && views_->currentWidget() == chooser) {
+        showChoosing(changeChildButton);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && views_->currentWidget() == gate) {
+        showChoosing(grownUpsButton);
         return;
     }
     QWidget::keyPressEvent(event);

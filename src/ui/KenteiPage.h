@@ -30,8 +30,11 @@ class ProgressStore;
 namespace ui {
 
 class Announcer;
+class ChildChooser;
 class DanButton;
 class FactMap;
+class GrownUpsGate;
+class GrownUpsView;
 
 // What the page touches, handed in so tests can stand in for each.
 struct KenteiServices {
@@ -45,6 +48,7 @@ struct KenteiServices {
     // A screen reader is running: feedback is then read whole, and the
     // round goes on only when the child presses Enter or Space.
     std::function<bool()> screenReader;
+    QString reportsPlugin; // the grown-ups' charts and the card
 };
 
 class KenteiPage final : public QWidget {
@@ -73,6 +77,16 @@ public:
     const QList<drill::RecordedAnswer>& answers() const { return rows_; }
     std::vector<drill::Fact> nigateFacts() const;
 
+    // Whose turn it is: the name shown, and changing it.
+    QString childName() const;
+    void showChooser();
+    bool chooseChild(qint64 id);
+    void addChild(const QString& name);
+    // The grown-ups' gate, then their view.
+    void openGate();
+    void openGrownUps();
+    GrownUpsView* grownUpsView() const;
+
     // Controls, named for tests and screen readers.
     std::array<DanButton*, 10> danButtons{}; // [1..9]
     std::array<QPushButton*, 3> modeButtons{};
@@ -86,6 +100,11 @@ public:
     QLabel* hint = nullptr;
     QPushButton* backButton = nullptr;
     Announcer* announcer = nullptr;
+    QLabel* childLabel = nullptr;
+    QPushButton* changeChildButton = nullptr;
+    QPushButton* grownUpsButton = nullptr;
+    ChildChooser* chooser = nullptr;
+    GrownUpsGate* gate = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,11 +122,13 @@ private:
     void finish();
     void refresh();
     void showStatus(const QString& text);
+    void reloadChild();
+    void showChoosing(QWidget* focus);
     std::vector<drill::Fact> factsThatAre(drill::Standing standing) const;
 
     KenteiServices s_;
     std::unique_ptr<services::ProgressStore> store_;
-    QList<drill::RecordedAnswer> rows_; // this session's answers too, kept or not
+    QList<drill::RecordedAnswer> rows_; // this child's, this session's too, kept or not
     QString storeMessage_;
     drill::Mode mode_ = drill::Mode::Agari;
 
@@ -115,6 +136,8 @@ private:
     QWidget* choosing_ = nullptr;
     QWidget* rounding_ = nullptr;
     QTimer* voiceDone_ = nullptr;
+    QTimer* questionVoice_ = nullptr;
+    QPointer<GrownUpsView> grownUps_;
 
     std::unique_ptr<drill::Round> round_;
     drill::Mode roundMode_ = drill::Mode::Agari;

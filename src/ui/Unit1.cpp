@@ -562,6 +562,10 @@ void TForm1::buildKentei() {
         progressPath_.isEmpty() ? services::ProgressStore::defaultPath() : progressPath_;
     auto* screenReader = new services::ScreenReader(this);
     services.screenReader = [screenReader] { return screenReader->running(); };
+    services.reportsPlugin =
+        reportsPluginPath_.isEmpty()
+            ? QDir(programFolder_).filePath(QStringLiteral("kazukko-reports.so"))
+            : reportsPluginPath_;
     kentei = new KenteiPage(std::move(services), TabSheet4);
     kentei->setGeometry(TabSheet4->rect());
     kentei->show();

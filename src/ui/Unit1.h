@@ -70,6 +70,8 @@ public:
 
     // Where the けんてい record is kept (default: the user's data folder).
     void setProgressPath(const QString& path) { progressPath_ = path; }
+    // Where the reports plugin is, if not beside the program (tests).
+    void setReportsPluginPath(const QString& path) { reportsPluginPath_ = path; }
 
     // The About box made at start-up, shown by the toolbar's info button.
     void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
@@ -146,6 +148,7 @@ private:
 
     QString programFolder_;
     QString progressPath_;
+    QString reportsPluginPath_;
     QString optionPath_;
     bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;

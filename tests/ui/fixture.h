@@ -21,7 +21,7 @@
 namespace testing {
 
 struct Shown {
-    enum Kind { Error, Message, Beep } kind;
+    enum Kind { Error, Message, Beep, Confirm, Save } kind;
     QString text;
 };
 
@@ -30,6 +30,14 @@ public:
     void errorBox(const QString& text) override { shown.push_back({Shown::Error, text}); }
     void messageBox(const QString& text) override { shown.push_back({Shown::Message, text}); }
     void beep() override { shown.push_back({Shown::Beep, {}}); }
+    bool confirm(const QString& text) override {
+        shown.push_back({Shown::Confirm, text});
+        return confirmAnswer;
+    }
+    QString saveFileName(const QString& suggested, const QString&) override {
+        shown.push_back({Shown::Save, suggested});
+        return saveAnswer;
+    }
 
     QStringList texts(Shown::Kind kind) const {
         QStringList out;
@@ -41,6 +49,8 @@ public:
     int beeps() const { return int(texts(Shown::Beep).size()); }
 
     std::vector<Shown> shown;
+    bool confirmAnswer = false;
+    QString saveAnswer;
 };
 
 class ProgramFolder {

@@ -1,0 +1,21 @@
+#pragma once
+#include "ui/ReportsPlugin.h"
+
+#include <QObject>
+
+namespace reports {
+
+class ReportsPluginImpl final : public QObject, public ui::ReportsPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KazukkoReportsPlugin_iid)
+    Q_INTERFACES(ui::ReportsPlugin)
+public:
+    QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) override;
+    QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) override;
+    QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
+                           QWidget* parent) override;
+    bool writeCardPdf(const report::Card& card, const QString& path, QString* error) override;
+    bool printCard(const report::Card& card, QWidget* parent) override;
+};
+
+} // namespace reports

@@ -1,0 +1,132 @@
+#include "ChildChooser.h"
+
+#include "Looks.h"
+#include "Speech.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace ui {
+
+namespace {
+
+QPushButton* big(QWidget* parent, const QString& name, const QString& text, int pixels = 18) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(japaneseFont(Face::Gothic, pixels, true));
+    b->setAutoDefault(true); // Enter presses it, as Space does
+    return b;
+}
+
+} // namespace
+
+ChildChooser::ChildChooser(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ChildChooser"));
+    title_ = new QLabel(QStringLiteral("だれが　やる？"), this);
+    title_->setObjectName(QStringLiteral("ChooserTitle"));
+    title_->setGeometry(12, 6, 632, 28);
+    title_->setFont(japaneseFont(Face::Gothic, 20, true));
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setGeometry(8, 38, 640, 172);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    list_ = new QWidget;
+    new QGridLayout(list_);
+    scroll_->setWidget(list_);
+
+    addButton = big(this, QStringLiteral("AddChild"), QStringLiteral("＋ あたらしく"));
+    addButton->setGeometry(8, 216, 200, 40);
+    setSpokenName(addButton, QStringLiteral("あたらしく　ふやす"));
+    connect(addButton, &QPushButton::clicked, this, &ChildChooser::startAdding);
+
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("NewChildName"));
+    nameEdit->setGeometry(216, 216, 220, 40);
+    nameEdit->setFont(japaneseFont(Face::Gothic, 22, true));
+    nameEdit->setMaxLength(20); // checked as a name when taken
+    nameEdit->setAccessibleName(QStringLiteral("なまえ"));
+    nameEdit->setAccessibleDescription(
+        QStringLiteral("ひらがな、カタカナ、かんじ、ローマじで　10もじまで。Enter で　けってい"));
+    nameEdit->setPlaceholderText(QStringLiteral("なまえ"));
+    connect(nameEdit, &QLineEdit::returnPressed, this, &ChildChooser::submitName);
+    okButton = big(this, QStringLiteral("AddChildOk"), QStringLiteral("けってい"));
+    okButton->setGeometry(444, 216, 100, 40);
+    connect(okButton, &QPushButton::clicked, this, &ChildChooser::submitName);
+    nameEdit->hide();
+    okButton->hide();
+
+    message = new QLabel(this);
+    message->setObjectName(QStringLiteral("ChooserMessage"));
+    message->setGeometry(8, 260, 524, 34);
+    message->setWordWrap(true);
+    message->setFont(japaneseFont(Face::PGothic, 15, true));
+    message->setStyleSheet(QStringLiteral("color: #B01010"));
+
+    backButton = big(this, QStringLiteral("ChooserBack"), QStringLiteral("もどる"));
+    backButton->setGeometry(540, 260, 108, 34);
+    connect(backButton, &QPushButton::clicked, this, &ChildChooser::cancelled);
+}
+
+void ChildChooser::setChildren(const QList<report::Child>& children, qint64 current) {
+    qDeleteAll(childButtons);
+    childButtons.clear();
+    auto* grid = static_cast<QGridLayout*>(list_->layout());
+    for (qsizetype k = 0; k < children.size(); ++k) {
+        const report::Child& c = children[k];
+        QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
+        b->setMinimumHeight(48);
+        if (c.id == current)
+            setSpokenDescription(b, QStringLiteral("いまの　ばん"));
+        connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });
+        grid->addWidget(b, int(k / 3), int(k % 3));
+        childButtons << b;
+    }
+    // No list for one child: there is no one else to choose.
+    scroll_->setVisible(children.size() > 1);
+    title_->setText(children.size() > 1 ? QStringLiteral("だれが　やる？")
+                                        : QStringLiteral("あたらしい　なまえ"));
+    nameEdit->hide();
+    okButton->hide();
+    message->clear();
+    QWidget* previous = addButton;
+    for (QPushButton* b : childButtons) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
+    setTabOrder(childButtons.isEmpty() ? addButton : childButtons.back(), addButton);
+}
+
+QWidget* ChildChooser::first() const {
+    if (!nameEdit->isHidden())
+        return nameEdit;
+    return childButtons.size() > 1 ? childButtons.front() : addButton;
+}
+
+void ChildChooser::startAdding() {
+    nameEdit->clear();
+    nameEdit->show();
+    okButton->show();
+    message->clear();
+    nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildChooser::showProblem(const QString& text) {
+    message->setText(text);
+    setSpokenName(message, forSpeech(text));
+    emit problemShown(text);
+    if (!nameEdit->isHidden())
+        nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildChooser::submitName() {
+    emit addRequested(nameEdit->text());
+}
+
+} // namespace ui

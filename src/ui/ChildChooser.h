@@ -1,0 +1,49 @@
+#pragma once
+// Whose turn it is on けんてい: a big button per child, and "＋ あたらしく"
+// to add one by name. A view of the けんてい page, worked by keyboard too.
+
+#include "report/Children.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace ui {
+
+class ChildChooser final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildChooser(QWidget* parent);
+
+    void setChildren(const QList<report::Child>& children, qint64 current);
+    // Shows the name box, empty, with the focus in it.
+    void startAdding();
+    // A name that could not be taken: said and shown; the box keeps it.
+    void showProblem(const QString& text);
+    // The control to focus when the view is shown.
+    QWidget* first() const;
+
+    QList<QPushButton*> childButtons;
+    QPushButton* addButton = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QLabel* message = nullptr;
+    QPushButton* backButton = nullptr;
+
+signals:
+    void chosen(qint64 id);
+    void addRequested(const QString& name);
+    void cancelled();
+    void problemShown(const QString& text); // for the screen reader
+
+private:
+    void submitName();
+    QLabel* title_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* list_ = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,75 @@
+#include "GrownUpsGate.h"
+
+#include "Looks.h"
+#include "Speech.h"
+#include "facts/QuizSheet.h"
+#include "facts/RandomSource.h"
+#include "facts/TextServices.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ui {
+
+GrownUpsGate::GrownUpsGate(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("GrownUpsGate"));
+    auto* title = new QLabel(QStringLiteral("おうちの　かたへ"), this);
+    title->setObjectName(QStringLiteral("GateTitle"));
+    title->setGeometry(12, 8, 632, 30);
+    title->setFont(japaneseFont(Face::Gothic, 20, true));
+    auto* say = new QLabel(QStringLiteral("きろくを　みるには、この　けいさんの　こたえを　いれて　"
+                                          "ください。"),
+                           this);
+    say->setGeometry(12, 40, 632, 24);
+    say->setFont(japaneseFont(Face::PGothic, 15));
+
+    question = new QLabel(this);
+    question->setObjectName(QStringLiteral("GateQuestion"));
+    question->setGeometry(20, 80, 340, 80);
+    question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    question->setFont(japaneseFont(Face::Gothic, 48, true));
+
+    input = new QLineEdit(this);
+    input->setObjectName(QStringLiteral("GateAnswer"));
+    input->setGeometry(370, 88, 160, 64);
+    input->setFont(japaneseFont(Face::Gothic, 44, true));
+    input->setAlignment(Qt::AlignCenter);
+    input->setMaxLength(6);
+    input->setAccessibleName(QStringLiteral("こたえ"));
+    connect(input, &QLineEdit::returnPressed, this, &GrownUpsGate::submit);
+
+    openButton = new QPushButton(QStringLiteral("ひらく"), this);
+    openButton->setObjectName(QStringLiteral("GateOpen"));
+    openButton->setGeometry(180, 200, 140, 40);
+    openButton->setFont(japaneseFont(Face::Gothic, 18, true));
+    openButton->setAutoDefault(true);
+    connect(openButton, &QPushButton::clicked, this, &GrownUpsGate::submit);
+    backButton = new QPushButton(QStringLiteral("もどる"), this);
+    backButton->setObjectName(QStringLiteral("GateBack"));
+    backButton->setGeometry(336, 200, 140, 40);
+    backButton->setFont(japaneseFont(Face::Gothic, 18, true));
+    backButton->setAutoDefault(true);
+    connect(backButton, &QPushButton::clicked, this, &GrownUpsGate::closed);
+}
+
+void GrownUpsGate::ask(facts::RandomSource& random) {
+    a_ = 10 + (random.draw100() % 90);
+    b_ = 2 + (random.draw100() % 8);
+    question->setText(facts::toFullWidth(QStringLiteral("%1×%2=").arg(a_).arg(b_)));
+    setSpokenName(question, QStringLiteral("%1 かける %2 は").arg(a_).arg(b_));
+    input->clear();
+    input->setFocus(Qt::OtherFocusReason);
+}
+
+void GrownUpsGate::submit() {
+    const QString text = input->text().trimmed();
+    input->clear();
+    if (!text.isEmpty() && facts::cellValue(text) == a_ * b_)
+        emit passed();
+    else
+        emit closed();
+}
+
+} // namespace ui

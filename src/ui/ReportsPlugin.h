@@ -1,0 +1,41 @@
+#pragma once
+// What the reports plugin draws: the grown-ups' charts with Qt Charts and
+// the 九九カード on paper or in a PDF. It is a plugin so that the program
+// starts without loading Qt Charts or the print support.
+
+#include "report/Report.h"
+
+#include <QtPlugin>
+
+#include <array>
+
+class QWidget;
+
+namespace ui {
+
+class ReportsPlugin {
+public:
+    virtual ~ReportsPlugin() = default;
+    // Right and wrong answers per day, stacked.
+    virtual QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) = 0;
+    // Each 段's share of right answers.
+    virtual QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) = 0;
+    // One 段's best times over the days: a line per mode (あがり, さがり, ばらばら).
+    virtual QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
+                                   QWidget* parent) = 0;
+    // The card as one A4 page; false and `error` when it could not be written.
+    virtual bool writeCardPdf(const report::Card& card, const QString& path, QString* error) = 0;
+    // Through the desktop's print dialog; false when nothing was printed.
+    virtual bool printCard(const report::Card& card, QWidget* parent) = 0;
+};
+
+// The plugin beside the program, loaded on first use; nullptr and `error`
+// when it cannot be loaded.
+ReportsPlugin* reportsPlugin(const QString& path, QString* error = nullptr);
+// Where the plugin is, beside the program at `programPath`.
+QString reportsPluginPath(const QString& programPath);
+
+} // namespace ui
+
+#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/1"
+Q_DECLARE_INTERFACE(ui::ReportsPlugin, KazukkoReportsPlugin_iid)
