@@ -103,7 +103,10 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     if (shown.size() > 14)
         x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
-    y->setRange(0, std::max(10, most + most / 10));
+    // Whole numbers on every line: the top a multiple of five, five steps.
+    const int top = std::max(10, (most + most / 10 + 4) / 5 * 5);
+    y->setRange(0, top);
+    y->setTickCount(6);
     y->setLabelFormat(QStringLiteral("%d"));
     titled(y, QStringLiteral("こたえた　かず"));
     chart->addAxis(x, Qt::AlignBottom);

@@ -38,8 +38,12 @@ ChildChooser::ChildChooser(QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setFocusPolicy(Qt::NoFocus);
     list_ = new QWidget;
-    new QGridLayout(list_);
+    auto* grid = new QGridLayout(list_);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    grid->setContentsMargins(0, 0, 0, 0);
     scroll_->setWidget(list_);
+    scroll_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
 
     addButton = big(this, QStringLiteral("AddChild"), QStringLiteral("＋ あたらしく"));
     addButton->setGeometry(8, 216, 200, 40);
@@ -81,7 +85,7 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
     for (qsizetype k = 0; k < children.size(); ++k) {
         const report::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
-        b->setMinimumHeight(48);
+        b->setFixedSize(200, 48);
         if (c.id == current)
             setSpokenDescription(b, QStringLiteral("いまの　ばん"));
         connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });

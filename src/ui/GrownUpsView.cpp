@@ -203,6 +203,9 @@ void GrownUpsView::showChild(qint64 id) {
     child_ = id;
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
+    // The best times of the 段 the child practised last.
+    const QList<drill::RecordedAnswer> rows = s_.store->answersOf(id);
+    danBox->setCurrentIndex(rows.isEmpty() ? 0 : rows.back().fact.i - 1);
     reload();
 }
 

@@ -8,6 +8,7 @@ int runAboutBoxTests(int argc, char** argv);
 int runKeyboardTests(int argc, char** argv);
 int runKenteiTests(int argc, char** argv);
 int runZoomTests(int argc, char** argv);
+int runFamilyTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
     failures += runKeyboardTests(argc, argv);
     failures += runKenteiTests(argc, argv);
     failures += runZoomTests(argc, argv);
+    failures += runFamilyTests(argc, argv);
     return failures;
 }
