@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Two children on one computer, on the real program: each passes a round of
+# their own and sees only their own stamps; the program is killed with
+# SIGKILL half-way through a round and started again, and every answer given
+# before the kill is in the record; the last child chosen is chosen again.
+# Usage: family.sh APP_DIR SCREENSHOT_DIR
+set -euo pipefail
+app_dir="$1"
+shots="$2"
+work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/../common/desktop.sh"
+desktop_init "$work"
+app_pid=""
+cleanup() {
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    desktop_cleanup
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$shots" "$work/app" "$work/data"
+cp "$app_dir"/kazukko "$app_dir"/kazukko-reports.so "$app_dir"/*.wav "$work/app/"
+start_xvfb
+export XDG_DATA_HOME="$work/data"
+
+start_app() {
+    (cd "$work/app" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
+        ./kazukko >>"$work/app.log" 2>&1) &
+    app_pid=$!
+    wid=$(timeout 20 xdotool search --sync --name '^かずっこ ver\. 1\.0$' | head -n 1) ||
+        fail "no window"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    xdotool windowfocus --sync "$wid" || true
+    sleep 0.5
+    click 235 65 # けんてい
+    sleep 0.5
+}
+click() { # click X Y, in the window's coordinates
+    xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+    sleep 0.4
+}
+# The share of stamp-red pixels on the button of 段 1, 2 or 3.
+red_on() { # red_on SHOT DAN
+    convert "$1" -crop "134x68+$((X + 9 + ($2 - 1) * 140))+$((Y + 121))" +repage -fuzz 12% \
+        -fill black +opaque '#D02020' -fill white -opaque '#D02020' -format '%[fx:mean]' info:
+}
+stamps() { # stamps NAME: "1 2" for the 段 whose button shows a stamp
+    local shot="$shots/family-$1.png" dan out=()
+    import -window root "$shot"
+    for dan in 1 2 3; do
+        awk -v r="$(red_on "$shot" "$dan")" 'BEGIN { exit !(r > 0.03) }' && out+=("$dan")
+    done
+    echo "${out[*]:-}"
+}
+back() { # もどる, once the last answer's voice has ended and the round with it
+    sleep 2.5
+    click 334 346
+    sleep 0.3
+}
+play() { # play DAN [ANSWERS]: the round of 段 DAN in あがり, every answer right
+    local dan="$1" count="${2:-9}" j
+    click $((76 + (dan - 1) * 140)) 155
+    sleep 0.5
+    for ((j = 1; j <= count; j++)); do
+        xdotool type --delay 60 "$((dan * j))"
+        xdotool key Return
+        sleep 0.35
+    done
+}
+rows_of() { # rows_of NAME: that child's answers in the record, read from the CSV
+    env -u DISPLAY "$work/app/kazukko" --export-csv - --child "$1" | tail -n +2 | wc -l
+}
+
+start_app
+# The first child: nobody is named yet.
+play 1
+back
+[[ "$(stamps first)" == "1" ]] || fail "the first child's stamps: $(stamps first)"
+
+# A second child, added by name: her turn, and none of his stamps.
+click 260 357 # こうたい
+xdotool type --delay 60 "Hana"
+xdotool key Return
+sleep 0.5
+[[ "$(stamps hana-new)" == "" ]] || fail "the new child sees stamps: $(stamps hana-new)"
+play 2
+back
+[[ "$(stamps hana)" == "2" ]] || fail "Hana's stamps: $(stamps hana)"
+
+# Half-way through her 3の段, the program is killed outright.
+play 3 4
+sleep 0.5
+kill -9 "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+(($(rows_of Hana) == 13)) || fail "after the kill the record holds $(rows_of Hana) of Hana's 13 answers"
+(($(rows_of なまえなし) == 9)) || fail "the first child's answers: $(rows_of なまえなし)"
+
+# Started again: Hana was chosen last and is chosen again, her stamp kept.
+start_app
+[[ "$(stamps hana-again)" == "2" ]] || fail "after the restart: $(stamps hana-again)"
+click 260 357 # こうたい: the list of two
+click 110 139 # the first child
+sleep 0.3
+[[ "$(stamps first-again)" == "1" ]] || fail "the first child after the restart: $(stamps first-again)"
+
+click 42 26 # Exit
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+((status == 0)) || fail "the program exited with $status: $(cat "$work/app.log")"
+echo "1 passed, 0 failed"
