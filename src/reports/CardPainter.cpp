@@ -118,7 +118,7 @@ void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
         if (row.hanamaru())
             hanamaru(p, QPointF(colHana + 11 * mm, y + rowHeight / 2), 8 * mm);
         p.setPen(Qt::black);
-        p.setFont(gothic(5 * mm));
+        p.setFont(gothic(4.2 * mm));
         for (int m = 0; m < 3; ++m)
             p.drawText(QRectF(colTimes + m * timeWidth, y, timeWidth, rowHeight), Qt::AlignCenter,
                        report::cardSeconds(row.bestMs[std::size_t(m)]));

@@ -122,7 +122,7 @@ QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& d
     share->setColor(Right);
     QStringList labels;
     for (int dan = 1; dan <= 9; ++dan) {
-        *share << 100.0 * dans[std::size_t(dan)].shareRight();
+        *share << qRound(100.0 * dans[std::size_t(dan)].shareRight());
         labels << QStringLiteral("%1のだん").arg(dan);
     }
     auto* series = new QBarSeries;
@@ -167,6 +167,10 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
         line->setName(names[m]);
         line->setColor(ModeColours[m]);
         line->setPointsVisible(true);
+        line->setMarkerSize(9);
+        QPen pen(ModeColours[m]);
+        pen.setWidth(3);
+        line->setPen(pen);
         for (const report::BestPoint& p : modes[std::size_t(m)]) {
             line->append(double(p.day.startOfDay().toMSecsSinceEpoch()), p.seconds);
             first = first.isValid() ? std::min(first, p.day) : p.day;

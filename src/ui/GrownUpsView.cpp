@@ -95,7 +95,10 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     danTable->setVerticalHeaderLabels(dans);
     danTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     danTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    danTable->setMaximumHeight(320);
+    danTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    danTable->verticalHeader()->setDefaultSectionSize(24);
+    danTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    danTable->setFixedHeight(danTable->horizontalHeader()->sizeHint().height() + 9 * 24 + 4);
     danPage_->addWidget(danTable);
 
     bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("いちばん　はやい"));
