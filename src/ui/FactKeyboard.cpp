@@ -44,25 +44,32 @@ FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObj
         --columns_;
     while (rows_ > 1 && !facts_[1][rows_])
         --rows_;
-    // Qt leaves widgets that take no focus out of the tab order, so they are
-    // placed first and lose the focus policy afterwards.
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 0; j <= 9; ++j)
+            if (facts_[i][j])
+                facts_[i][j]->installEventFilter(this);
+    placeBetween(before, nullptr);
+}
+
+void FactKeyboard::placeBetween(QWidget* before, QWidget* after) {
     QWidget* previous = before;
     for (int i = 1; i <= 9; ++i) {
         for (int j = 0; j <= 9; ++j) {
             QWidget* w = facts_[i][j];
             if (!w)
                 continue;
-            w->installEventFilter(this);
             w->setFocusPolicy(Qt::TabFocus);
             if (previous)
                 QWidget::setTabOrder(previous, w);
             previous = w;
         }
     }
+    if (after && previous)
+        QWidget::setTabOrder(previous, after);
     for (int i = 1; i <= 9; ++i)
         for (int j = 0; j <= 9; ++j)
-            if (facts_[i][j] && (i != 1 || j != 1))
-                facts_[i][j]->setFocusPolicy(Qt::NoFocus); // (1, 1) is the one tab stop
+            if (facts_[i][j] && facts_[i][j] != current())
+                facts_[i][j]->setFocusPolicy(Qt::NoFocus); // one tab stop: the frame's fact
 }
 
 void FactKeyboard::moveTo(int i, int j, bool focus) {
@@ -123,6 +130,26 @@ bool FactKeyboard::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_PageDown:
         moveTo(i_, rows_, true);
         return true;
+    case Qt::Key_Backtab: {
+        // Qt's own backward search stops at the first cell that takes no
+        // focus and goes astray; the stop before the grid is found here.
+        const auto inGrid = [this](const QWidget* c) {
+            for (const auto& column : facts_)
+                if (std::find(column.begin(), column.end(), c) != column.end())
+                    return true;
+            return false;
+        };
+        QWidget* first = facts_[1][0] ? facts_[1][0] : facts_[1][1];
+        for (QWidget* p = first->previousInFocusChain(); p && p != first;
+             p = p->previousInFocusChain()) {
+            if (!inGrid(p) && (p->focusPolicy() & Qt::TabFocus) && p->isVisible() &&
+                p->isEnabled() && p->window() == w->window()) {
+                p->setFocus(Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return false;
+    }
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -34,6 +34,11 @@ public:
     // The facts stand after `before` in the tab order.
     FactKeyboard(const Grid& facts, QWidget* before, Press press, QObject* parent = nullptr);
 
+    // Puts the facts, as one block, between `before` and `after` in the tab
+    // order (either may be null). Qt links no widget that takes no focus, so
+    // every fact takes it for the moment; the frame's fact keeps it.
+    void placeBetween(QWidget* before, QWidget* after);
+
     QWidget* current() const { return facts_[i_][j_]; }
     int column() const { return i_; }
     int row() const { return j_; }

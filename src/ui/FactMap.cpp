@@ -29,9 +29,13 @@ FactMap::FactMap(QWidget* parent, int cell)
             nameCell({i, j});
         }
     }
-    new FactKeyboard(
+    keys_ = new FactKeyboard(
         grid, nullptr, [](QWidget*) {}, this); // owned by the map
     describe();
+}
+
+void FactMap::placeInTabOrder(QWidget* before, QWidget* after) {
+    keys_->placeBetween(before, after);
 }
 
 QString FactMap::spokenStanding(Standing standing) {

@@ -10,6 +10,8 @@
 
 namespace ui {
 
+class FactKeyboard;
+
 // The map is one tab stop; the arrows move a frame over its 81 facts, each
 // read as "３×４　できた", "にがて" or "まだ".
 class FactMap final : public QWidget {
@@ -24,6 +26,8 @@ public:
     void setStandings(const std::array<drill::Standing, 81>& standings);
     // The stand-in for a fact that takes the keyboard focus.
     QWidget* cell(drill::Fact fact) const { return cells_[drill::factIndex(fact)]; }
+    // Its one stop between `before` and `after` in the tab order.
+    void placeInTabOrder(QWidget* before, QWidget* after);
     static QString spokenStanding(drill::Standing standing); // "できた", "にがて", "まだ"
     drill::Standing standing(drill::Fact fact) const { return standings_[drill::factIndex(fact)]; }
     static QString mark(drill::Standing standing); // "・", "△", "○"
@@ -37,6 +41,7 @@ private:
     std::array<drill::Standing, 81> standings_{};
     std::array<QWidget*, 81> cells_{};
     int cell_;
+    FactKeyboard* keys_ = nullptr;
 };
 
 } // namespace ui

@@ -150,7 +150,6 @@ void KenteiPage::buildChoosing(QWidget* view) {
     changeChildButton = bigButton(view, QStringLiteral("ChangeChild"), QStringLiteral("こうたい"),
                                   QRect(202, 264, 112, 32), 16);
     changeChildButton->setToolTip(QStringLiteral("ほかの　こに　かわる"));
-    setSpokenDescription(changeChildButton, QStringLiteral("ほかの　こに　かわる"));
     connect(changeChildButton, &QPushButton::clicked, this, &KenteiPage::showChooser);
     grownUpsButton = bigButton(view, QStringLiteral("GrownUps"), QStringLiteral("おうちの　かた"),
                                QRect(320, 264, 118, 32), 14);
@@ -221,6 +220,19 @@ QList<QWidget*> KenteiPage::tabOrder() const {
     return out;
 }
 
+void KenteiPage::placeInTabOrder(QWidget* before) {
+    QWidget* previous = before;
+    for (QWidget* w : tabOrder()) {
+        if (w->parentWidget() == map)
+            continue; // the facts go as one block
+        if (w == input)
+            map->placeInTabOrder(previous, w);
+        else
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void KenteiPage::openRecord() {
     using Status = services::ProgressStore::Status;
     store_ = std::make_unique<services::ProgressStore>(s_.storePath);
@@ -258,6 +270,9 @@ void KenteiPage::reloadChild() {
     rows_ = store_ ? store_->answers() : QList<drill::RecordedAnswer>{};
     childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
     setSpokenName(childLabel, childLabel->text());
+    // The name is no tab stop: the button that changes it says it.
+    setSpokenDescription(changeChildButton, QStringLiteral("いまは　%1。ほかの　こに　かわる")
+                                                .arg(childLabel->text()));
     refresh();
 }
 

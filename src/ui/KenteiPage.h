@@ -57,8 +57,10 @@ public:
     KenteiPage(KenteiServices services, QWidget* parent);
     ~KenteiPage() override;
 
-    // The page's focusable controls in tab order, for the window's chain.
+    // The page's focusable controls in tab order (the map's 81 facts one stop).
     QList<QWidget*> tabOrder() const;
+    // Puts them in the window's tab order after `before`.
+    void placeInTabOrder(QWidget* before);
 
     // Opens the record and shows what it holds; the window calls it once.
     void openRecord();

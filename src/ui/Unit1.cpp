@@ -569,11 +569,7 @@ void TForm1::buildKentei() {
     kentei = new KenteiPage(std::move(services), TabSheet4);
     kentei->setGeometry(TabSheet4->rect());
     kentei->show();
-    QWidget* previous = PageControl1->tabBar();
-    for (QWidget* w : kentei->tabOrder()) {
-        QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    kentei->placeInTabOrder(PageControl1->tabBar());
     kentei->openRecord();
 }
 

@@ -162,10 +162,22 @@ hears("the round's result is spoken", ["Return"], must=["ごうかく、はん�
 
 # The map: one stop, each fact with how it stands.
 hears("もどる leaves the round", ["Return"], must=["１のだん", "はんこ　あがり"])
-hears("Tab through the 段 to the map", ["Tab"] * 8 + ["Tab"], must=["１×１　できた"],
-      seconds=10)
+hears("Tab through the 段 to whose turn it is", ["Tab"] * 9,
+      must=["こうたい", "いまは　なまえなし　の　ばん"], seconds=10)
+hears("then the grown-ups' button", ["Tab"], must=["おうちの　かた"])
+hears("Tab to the map", ["Tab"], must=["１×１　できた"])
 hears("the arrows move over the map", ["Right"], must=["２×１　まだ"])
 hears("and down the 段", ["Left", "Down"], must=["１×２　できた"])
+
+# Another child: with one child so far, こうたい asks for a name at once.
+hears("こうたい asks for a new name", ["shift+Tab", "shift+Tab", "space"],
+      must=["あたらしい　なまえを　いれてね"])
+hears("a name that is no name is refused in words", ["7", "Return"],
+      must=["ひらがな、カタカナ、かんじ、ローマじで　いれてね"], must_not=["[！：]"])
+hears("a new name: her turn", ["BackSpace", "K", "e", "n", "Return"], must=["Ken　の　ばん"])
+hears("the gate asks a multiplication in words", ["Tab", "space"],
+      must=["おうちの　かたへ", "かける"])
+hears("Escape closes the gate", ["Escape"], must=["おうちの　かた"])
 
 # The About box: the program's name and version; Enter closes it.
 hears("the About box says the name and version", ["F9"], must=["かずっこ　Version 1.1"])

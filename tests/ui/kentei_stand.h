@@ -60,4 +60,11 @@ inline void answer(ui::KenteiPage& page, const QString& text, const QString& how
     QTest::keyClick(page.input, Qt::Key_Return);
 }
 
+// The page at its size in the window, shown, its record open.
+inline void showWithRecord(ui::KenteiPage& page) {
+    page.resize(664, 300);
+    page.show();
+    page.openRecord();
+}
+
 } // namespace testing

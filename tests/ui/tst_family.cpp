@@ -86,6 +86,7 @@ private slots:
     void namesThatCannotBeTaken_data();
     void namesThatCannotBeTaken();
     void chooserByKeyboard();
+    void shiftTabFromTheMapReachesTheNewButtons();
     void gate_data();
     void gate();
     void gateAsksSomethingNewEachTime();
@@ -110,9 +111,7 @@ void FamilyTest::cleanup() {
 void FamilyTest::oneChildChangesNothing() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
-    page.openRecord();
+    showWithRecord(page);
     QCOMPARE(page.childLabel->text(), u"なまえなし　の　ばん"_s);
     QVERIFY(page.childLabel->isVisible());
     playRound(page, stand, 2);
@@ -132,9 +131,7 @@ void FamilyTest::eachChildHasTheirOwnRecord() {
     Stand stand;
     {
         ui::KenteiPage page(stand.services(), nullptr);
-        page.resize(664, 300);
-        page.show();
-        page.openRecord();
+        showWithRecord(page);
         playRound(page, stand, 3);
         addChild(page, u"はな"_s);
         QVERIFY(!page.chooser->isVisible());
@@ -183,9 +180,7 @@ void FamilyTest::namesThatCannotBeTaken() {
     QFETCH(int, problem);
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
-    page.openRecord();
+    showWithRecord(page);
     addChild(page, name);
     const QString says = report::problemText(report::NameProblem(problem));
     QCOMPARE(page.chooser->message->text(), says); // a plain message
@@ -201,10 +196,8 @@ void FamilyTest::namesThatCannotBeTaken() {
 void FamilyTest::chooserByKeyboard() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
+    showWithRecord(page);
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.openRecord();
     addChild(page, u"はな"_s);
     addChild(page, u"Ken"_s);
     QCOMPARE(page.childName(), u"Ken"_s);
@@ -217,6 +210,32 @@ void FamilyTest::chooserByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(page.childName(), u"はな"_s);
     QCOMPARE(QApplication::focusWidget(), page.changeChildButton);
+}
+
+void FamilyTest::shiftTabFromTheMapReachesTheNewButtons() {
+    ProgramFolder folder;
+    QTemporaryDir data;
+    auto form = std::make_unique<ui::TForm1>(folder.executable());
+    form->setProgressPath(data.filePath(u"progress.sqlite"_s));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->PageControl1->setCurrentWidget(form->TabSheet4);
+    ui::KenteiPage& page = *form->kentei;
+    // From a fact other than the first: back out of the map, not astray.
+    page.map->cell({1, 1})->setFocus();
+    QTest::keyClick(page.map->cell({1, 1}), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), page.map->cell({1, 2}));
+    const QList<QWidget*> expected{page.grownUpsButton, page.changeChildButton,
+                                   page.danButtons[9]};
+    for (QWidget* w : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w);
+    }
+    // And forward again into the map, where the frame was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), page.map->cell({1, 2}));
 }
 
 void FamilyTest::gate_data() {
@@ -234,9 +253,7 @@ void FamilyTest::gate() {
     Stand stand;
     stand.random = SequenceRandom({37, 5});
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
-    page.openRecord();
+    showWithRecord(page);
     if (how == u"right"_s || how == u"wrong"_s) {
         throughTheGate(page, how == u"right"_s);
         QCOMPARE(page.gate->a(), 47); // 10 + 37
@@ -278,9 +295,7 @@ void FamilyTest::gateAsksSomethingNewEachTime() {
 void FamilyTest::grownUpsView() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
-    page.openRecord();
+    showWithRecord(page);
     playRound(page, stand, 7, 3); // 7×3 wrong once
     stand.clock.now += 3 * 86'400'000;
     playRound(page, stand, 7); // passed three days later
@@ -330,9 +345,7 @@ void FamilyTest::grownUpsView() {
 void FamilyTest::renameAndRemove() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
-    page.resize(664, 300);
-    page.show();
-    page.openRecord();
+    showWithRecord(page);
     playRound(page, stand, 4);
     addChild(page, u"はな"_s);
     playRound(page, stand, 6);
