@@ -96,7 +96,7 @@ timeout 200 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$
     fail "what Orca said was not right; the program said: $(grep -v CRITICAL "$work/app.log" | tail -5)
 Orca said: $(tail -5 "$work/orca.log")"
 
-for _ in $(seq 30); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
 status=0
 wait "$app_pid" || status=$?

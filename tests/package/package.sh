@@ -15,7 +15,25 @@ cleanup() {
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     desktop_cleanup
     if ((installed)); then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kazukko >/dev/null 2>&1 || true
+        # The command line as that user, with no display: the card comes from the
+# plugin beside the installed program.
+as_nobody() {
+    (cd "$home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$@")
+}
+[[ -f "$home/.local/share/kazukko/progress.sqlite" ]] && fail "a record before けんてい was shown"
+as_nobody kazukko --export-csv "$home/answers.csv" 2>"$work/cli.log" ||
+    fail "--export-csv: $(cat "$work/cli.log")"
+(($(wc -l <"$home/answers.csv") == 1)) || fail "no record yet, yet more than the header"
+mkdir -p "$home/.local/share/kazukko"
+cp "$root/tests/services/record-1.0.0.sqlite" "$home/.local/share/kazukko/progress.sqlite"
+chown -R nobody:nogroup "$home/.local"
+chmod u+w "$home/.local/share/kazukko/progress.sqlite"
+as_nobody kazukko --card "$home/card.pdf" --child なまえなし 2>"$work/cli.log" ||
+    fail "--card: $(cat "$work/cli.log")"
+pdftotext "$home/card.pdf" - | grep -q "9のだん" || fail "the installed program's card"
+
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kazukko >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }
@@ -35,7 +53,7 @@ for path in /usr/bin/kazukko /usr/lib/kazukko/kazukko '/usr/lib/kazukko/#7_8.wav
     /usr/share/applications/kazukko.desktop /usr/share/icons/hicolor/scalable/apps/kazukko.svg \
     /usr/share/metainfo/example.kazukko.kazukko.metainfo.xml \
     /usr/share/doc/kazukko/copyright /usr/share/doc/kazukko/changelog.gz \
-    /usr/share/doc/kazukko/help/index.html; do
+    /usr/share/doc/kazukko/help/index.html /usr/lib/kazukko/kazukko-reports.so; do
     grep -qxF "$path" "$work/files" || fail "the package lacks $path"
 done
 wavs=$(grep -c '^/usr/lib/kazukko/.*\.wav$' "$work/files")
@@ -44,7 +62,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/kazukko/kazukko >"$work/kazuk
 file "$work/kazukko" | grep -q ', stripped' || fail "the program is not stripped"
 depends=$(dpkg-deb -f "$deb" Depends)
 for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcanberra0 libglib2.0-0 qt6-qpa-plugins libqt6sql6-sqlite \
-    fonts-ipafont-gothic libqt6widgets6 libqt6svg6; do
+    fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libqt6charts6 libqt6printsupport6; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
@@ -92,6 +110,24 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 ((status == 0)) || fail "the program ended with $status"
+
+# The command line as that user, with no display: the card comes from the
+# plugin beside the installed program.
+as_nobody() {
+    (cd "$home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$@")
+}
+[[ -f "$home/.local/share/kazukko/progress.sqlite" ]] && fail "a record before けんてい was shown"
+as_nobody kazukko --export-csv "$home/answers.csv" 2>"$work/cli.log" ||
+    fail "--export-csv: $(cat "$work/cli.log")"
+(($(wc -l <"$home/answers.csv") == 1)) || fail "no record yet, yet more than the header"
+mkdir -p "$home/.local/share/kazukko"
+cp "$root/tests/services/record-1.0.0.sqlite" "$home/.local/share/kazukko/progress.sqlite"
+chown -R nobody:nogroup "$home/.local"
+chmod u+w "$home/.local/share/kazukko/progress.sqlite"
+as_nobody kazukko --card "$home/card.pdf" --child なまえなし 2>"$work/cli.log" ||
+    fail "--card: $(cat "$work/cli.log")"
+pdftotext "$home/card.pdf" - | grep -q "9のだん" || fail "the installed program's card"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kazukko >/dev/null 2>&1 || fail "purge failed"
 installed=0
