@@ -271,8 +271,9 @@ void KenteiPage::reloadChild() {
     childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
     setSpokenName(childLabel, childLabel->text());
     // The name is no tab stop: the button that changes it says it.
-    setSpokenDescription(changeChildButton, QStringLiteral("いまは　%1。ほかの　こに　かわる")
-                                                .arg(childLabel->text()));
+    setSpokenDescription(
+        changeChildButton,
+        QStringLiteral("いまは　%1。ほかの　こに　かわる").arg(childLabel->text()));
     refresh();
 }
 

@@ -225,8 +225,7 @@ void FamilyTest::shiftTabFromTheMapReachesTheNewButtons() {
     page.map->cell({1, 1})->setFocus();
     QTest::keyClick(page.map->cell({1, 1}), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), page.map->cell({1, 2}));
-    const QList<QWidget*> expected{page.grownUpsButton, page.changeChildButton,
-                                   page.danButtons[9]};
+    const QList<QWidget*> expected{page.grownUpsButton, page.changeChildButton, page.danButtons[9]};
     for (QWidget* w : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), w);
