@@ -199,6 +199,11 @@ void GrownUpsView::fillChildren() {
         childBox->addItem(c.name, c.id);
 }
 
+void GrownUpsView::refreshChildren() {
+    fillChildren();
+    showChild(child_);
+}
+
 void GrownUpsView::showChild(qint64 id) {
     const int index = childBox->findData(id);
     if (index < 0)

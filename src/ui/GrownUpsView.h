@@ -66,6 +66,8 @@ signals:
 
 public slots:
     void reload();
+    // A child added elsewhere: the list follows, the child shown stays.
+    void refreshChildren();
 
 private:
     void fillChildren();

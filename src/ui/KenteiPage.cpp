@@ -314,6 +314,8 @@ void KenteiPage::addChild(const QString& name) {
         chooser->showProblem(report::problemText(problem));
         return;
     }
+    if (grownUps_)
+        grownUps_->refreshChildren();
     chooseChild(id); // the new child has the next turn
 }
 
@@ -512,6 +514,8 @@ void KenteiPage::finish() {
     // Everything that changes first, the news last: a screen reader drops a
     // notice queued behind a flood of changes.
     refresh();
+    if (grownUps_)
+        grownUps_->reload(); // a grown-up watching sees the round at once
     backButton->show();
     backButton->setFocus(Qt::OtherFocusReason);
     announcer->announce(feedback->text() + QStringLiteral("　") + hint->text(),

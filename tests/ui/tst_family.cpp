@@ -338,6 +338,16 @@ void FamilyTest::grownUpsView() {
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens
     QTest::mouseClick(view->pdfButton, Qt::LeftButton);
     QCOMPARE(dialogs_.texts(Shown::Save).size(), 2);
+
+    // Left open while the children go on: a new child and a new round show.
+    addChild(page, u"はな"_s);
+    QCOMPARE(view->childBox->count(), 2);
+    QCOMPARE(view->childBox->currentText(), u"はな"_s); // it follows whose turn it is
+    QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
+    QTest::mouseClick(page.chooser->childButtons.front(), Qt::LeftButton);
+    QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
+    playRound(page, stand, 2);
+    QCOMPARE(view->danTable->item(1, 0)->text(), u"9"_s);
     view->close();
 }
 
