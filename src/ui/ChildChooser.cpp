@@ -86,6 +86,7 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
         const report::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
         b->setFixedSize(200, 48);
+        b->setFont(fittingFont(Face::Gothic, 22, true, c.name, 184));
         if (c.id == current)
             setSpokenDescription(b, QStringLiteral("いまの　ばん"));
         connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });

@@ -269,6 +269,8 @@ QString KenteiPage::childName() const {
 void KenteiPage::reloadChild() {
     rows_ = store_ ? store_->answers() : QList<drill::RecordedAnswer>{};
     childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
+    childLabel->setFont(
+        fittingFont(Face::Gothic, 17, true, childLabel->text(), childLabel->width() - 2));
     setSpokenName(childLabel, childLabel->text());
     // The name is no tab stop: the button that changes it says it.
     setSpokenDescription(

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSvgRenderer>
@@ -72,6 +73,13 @@ void applyLooks(QApplication& app) {
     for (int side : {16, 32, 48, 64})
         icon.addPixmap(svgPixmap(QStringLiteral("kazukko.svg"), QSize(side, side)));
     app.setWindowIcon(icon);
+}
+
+QFont fittingFont(Face face, int pixels, bool bold, const QString& text, int width, int smallest) {
+    QFont font = japaneseFont(face, pixels, bold);
+    while (pixels > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font = japaneseFont(face, --pixels, bold);
+    return font;
 }
 
 } // namespace ui

@@ -14,6 +14,10 @@ namespace ui {
 // (Noto CJK next); sizes are pixel heights.
 enum class Face { PGothic, Gothic, PMincho };
 QFont japaneseFont(Face face, int pixels, bool bold = false);
+// The same, smaller where needed (to `smallest` at least) for `text` to
+// fit `width` pixels: a long name stays whole.
+QFont fittingFont(Face face, int pixels, bool bold, const QString& text, int width,
+                  int smallest = 10);
 
 // An SVG from the program's resources ("exit.svg") drawn at a logical size,
 // sharp on high-density screens too.

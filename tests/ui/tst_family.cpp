@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -86,6 +87,7 @@ private slots:
     void namesThatCannotBeTaken_data();
     void namesThatCannotBeTaken();
     void chooserByKeyboard();
+    void longNamesStayWhole();
     void shiftTabFromTheMapReachesTheNewButtons();
     void gate_data();
     void gate();
@@ -210,6 +212,26 @@ void FamilyTest::chooserByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(page.childName(), u"はな"_s);
     QCOMPARE(QApplication::focusWidget(), page.changeChildButton);
+}
+
+void FamilyTest::longNamesStayWhole() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    const QString longest = u"ジュゲムジュゲムゴコウ"_s.left(report::MaxNameLength);
+    addChild(page, longest);
+    QCOMPARE(page.childName(), longest);
+    const auto fits = [](const QWidget* w, const QString& text) {
+        return QFontMetrics(w->font()).horizontalAdvance(text) <= w->contentsRect().width();
+    };
+    QVERIFY(fits(page.childLabel, page.childLabel->text()));
+    QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
+    QPushButton* button = page.chooser->childButtons.back();
+    QCOMPARE(button->text(), longest);
+    QVERIFY(fits(button, longest));
+    QVERIFY(button->font().pixelSize() >= 10);
+    // A short name keeps the full size.
+    QCOMPARE(page.chooser->childButtons.front()->font().pixelSize(), 22);
 }
 
 void FamilyTest::shiftTabFromTheMapReachesTheNewButtons() {
