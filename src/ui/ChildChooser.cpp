@@ -81,14 +81,17 @@ ChildChooser::ChildChooser(QWidget* parent)
 void ChildChooser::setChildren(const QList<report::Child>& children, qint64 current) {
     qDeleteAll(childButtons);
     childButtons.clear();
+    current_ = nullptr;
     auto* grid = static_cast<QGridLayout*>(list_->layout());
     for (qsizetype k = 0; k < children.size(); ++k) {
         const report::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
         b->setFixedSize(200, 48);
         b->setFont(fittingFont(Face::Gothic, 22, true, c.name, 184));
-        if (c.id == current)
+        if (c.id == current) {
             setSpokenDescription(b, QStringLiteral("いまの　ばん"));
+            current_ = b;
+        }
         connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });
         grid->addWidget(b, int(k / 3), int(k % 3));
         childButtons << b;
@@ -111,7 +114,9 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
 QWidget* ChildChooser::first() const {
     if (!nameEdit->isHidden())
         return nameEdit;
-    return childButtons.size() > 1 ? childButtons.front() : addButton;
+    if (childButtons.size() < 2)
+        return addButton;
+    return current_ ? current_ : childButtons.front();
 }
 
 void ChildChooser::startAdding() {

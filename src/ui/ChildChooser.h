@@ -23,7 +23,7 @@ public:
     void startAdding();
     // A name that could not be taken: said and shown; the box keeps it.
     void showProblem(const QString& text);
-    // The control to focus when the view is shown.
+    // The control to focus when the view is shown: whose turn it is.
     QWidget* first() const;
 
     QList<QPushButton*> childButtons;
@@ -44,6 +44,7 @@ private:
     QLabel* title_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
+    QPushButton* current_ = nullptr;
 };
 
 } // namespace ui

@@ -205,9 +205,10 @@ void FamilyTest::chooserByKeyboard() {
     QCOMPARE(page.childName(), u"Ken"_s);
     page.changeChildButton->setFocus();
     QTest::keyClick(page.changeChildButton, Qt::Key_Space);
-    QTRY_COMPARE(QApplication::focusWidget(), page.chooser->childButtons.front());
+    // The focus starts on whose turn it is; Shift+Tab goes to the one before.
+    QTRY_COMPARE(QApplication::focusWidget(), page.chooser->childButtons.back());
     QCOMPARE(page.chooser->childButtons.back()->accessibleDescription(), u"いまの　ばん"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), page.chooser->childButtons[1]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(page.childName(), u"はな"_s);
