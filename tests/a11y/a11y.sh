@@ -10,6 +10,7 @@ work="$(mktemp -d)"
 source "$here/../common/desktop.sh"
 app_pid=""
 cleanup() {
+    set +e # end everything, whatever is already gone
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     end_accessibility
     desktop_cleanup

@@ -10,11 +10,22 @@ desktop_init() {
 }
 
 desktop_cleanup() {
-    local pid
+    local pid _ left
     for pid in "${desktop_pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
+    # Whatever has not ended on SIGTERM within 5 s (a screen reader waiting
+    # on a bus that is gone, say) is killed, so that the test itself ends.
+    for _ in $(seq 50); do
+        left=0
+        for pid in "${desktop_pids[@]}"; do
+            [[ "$(ps -o stat= -p "$pid" 2>/dev/null)" == [^Z]* ]] && left=1
+        done
+        ((left)) || break
+        sleep 0.1
+    done
     for pid in "${desktop_pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
     desktop_pids=()
@@ -57,8 +68,8 @@ start_accessibility() {
 
 end_accessibility() {
     # The launcher's own children (the accessibility bus and its registry).
-    [[ -n "${launcher_pid:-}" ]] && pkill -P "$launcher_pid" 2>/dev/null
-    [[ -n "${bus_pid:-}" ]] && kill "$bus_pid" 2>/dev/null
+    [[ -n "${launcher_pid:-}" ]] && { pkill -P "$launcher_pid" 2>/dev/null || true; }
+    [[ -n "${bus_pid:-}" ]] && { kill "$bus_pid" 2>/dev/null || true; }
     return 0
 }
 

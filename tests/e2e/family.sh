@@ -12,6 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common/desktop.sh"
 desktop_init "$work"
 app_pid=""
 cleanup() {
+    set +e # end everything, whatever is already gone
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
     desktop_cleanup
     rm -rf "$work"

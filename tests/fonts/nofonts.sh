@@ -6,7 +6,7 @@ set -euo pipefail
 app_dir="$1"
 work="$(mktemp -d)"
 app_pid=""
-cleanup() { [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null; rm -rf "$work"; }
+cleanup() { set +e; [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$work/app" "$work/fonts"

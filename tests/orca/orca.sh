@@ -11,6 +11,10 @@ work="$(mktemp -d)"
 source "$here/../common/desktop.sh"
 app_pid=""
 cleanup() {
+    # Everything is ended whatever fails here: a process already gone makes
+    # kill and pkill fail, and errexit would leave the rest running (and
+    # CTest waiting on their output until its timeout).
+    set +e
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     [[ -n "${orca_pid:-}" ]] && kill "$orca_pid" 2>/dev/null
     [[ -n "${speechd_pid:-}" ]] && kill "$speechd_pid" 2>/dev/null

@@ -12,6 +12,7 @@ source "$root/tests/common/desktop.sh"
 installed=0
 app_pid=""
 cleanup() {
+    set +e # end everything, whatever is already gone
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     desktop_cleanup
     if ((installed)); then

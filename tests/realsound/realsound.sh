@@ -9,6 +9,7 @@ work="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../common/desktop.sh"
 app_pid=""
 cleanup() {
+    set +e # end everything, whatever is already gone
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     desktop_cleanup
     rm -rf "$work"
