@@ -145,7 +145,7 @@ Card cardFor(const QString& name, const QList<RecordedAnswer>& rows, QDate date)
     return card;
 }
 
-QString cardSeconds(qint64 ms) {
+QString secondsText(qint64 ms) {
     if (ms < 0)
         return QStringLiteral("―");
     return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);

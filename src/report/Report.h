@@ -75,7 +75,8 @@ struct Card {
     bool meijin() const;
 };
 Card cardFor(const QString& name, const QList<RecordedAnswer>& rows, QDate date);
-// "12.3びょう", or "―" for none.
-QString cardSeconds(qint64 ms);
+// A time as the child and the grown-up read it: "12.3びょう", or "―" for
+// none (a negative time).
+QString secondsText(qint64 ms);
 
 } // namespace report

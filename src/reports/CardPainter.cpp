@@ -12,14 +12,6 @@ namespace {
 const QColor StampRed(0xD0, 0x20, 0x20);
 const QColor Faint(0xB0, 0xB0, 0xB0);
 
-QFont gothic(double pixels, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
-    f.setPixelSize(std::max(1, int(std::lround(pixels))));
-    f.setBold(bold);
-    return f;
-}
-
 // A stamp as on the けんてい page: a red circle with its letter when earned,
 // a faint dashed one otherwise.
 void stamp(QPainter& p, QPointF centre, double r, const QString& letter, bool earned) {
@@ -61,6 +53,14 @@ void hanamaru(QPainter& p, QPointF c, double r) {
 }
 
 } // namespace
+
+QFont gothic(double pixels, bool bold) {
+    QFont f;
+    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+    f.setPixelSize(std::max(1, int(std::lround(pixels))));
+    f.setBold(bold);
+    return f;
+}
 
 void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
     const double mm = page.width() / 180.0; // A4 inside 15 mm margins
@@ -121,7 +121,7 @@ void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
         p.setFont(gothic(4.2 * mm));
         for (int m = 0; m < 3; ++m)
             p.drawText(QRectF(colTimes + m * timeWidth, y, timeWidth, rowHeight), Qt::AlignCenter,
-                       report::cardSeconds(row.bestMs[std::size_t(m)]));
+                       report::secondsText(row.bestMs[std::size_t(m)]));
         y += rowHeight;
     }
     p.setPen(QPen(Faint, 0.3 * mm));

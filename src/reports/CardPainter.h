@@ -3,10 +3,15 @@
 
 #include "report/Report.h"
 
+#include <QFont>
+
 class QPainter;
 class QRectF;
 
 namespace reports {
+
+// The program's gothic face (the plugin shares no code with the window).
+QFont gothic(double pixels, bool bold = false);
 
 void paintCard(QPainter& painter, const QRectF& page, const report::Card& card);
 

@@ -29,14 +29,6 @@ const QColor Wrong(0xC0, 0x30, 0x30);
 const QColor ModeColours[3] = {QColor(0x20, 0x60, 0xC0), QColor(0xE0, 0x80, 0x10),
                                QColor(0x90, 0x30, 0xA0)};
 
-QFont gothic(int pixels, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 void titled(QAbstractAxis* axis, const QString& title) {
     axis->setTitleText(title);
     axis->setTitleFont(gothic(13, true));

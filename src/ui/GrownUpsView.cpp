@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace ui {
 
 using drill::Mode;
@@ -35,8 +37,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     return b;
 }
 
-QString secondsText(double s) {
-    return s < 0 ? QStringLiteral("―") : QStringLiteral("%1びょう").arg(s, 0, 'f', 1);
+QString secondsText(double seconds) {
+    return report::secondsText(seconds < 0 ? -1 : std::llround(seconds * 1000));
 }
 
 } // namespace
@@ -161,8 +163,9 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
 
     connect(childBox, &QComboBox::activated, this,
             [this](int index) { showChild(childBox->itemData(index).toLongLong()); });
-    connect(periodBox, &QComboBox::activated, this, &GrownUpsView::reload);
-    connect(danBox, &QComboBox::activated, this, &GrownUpsView::reload);
+    // Another period or 段: the rows in hand are drawn again.
+    connect(periodBox, &QComboBox::activated, this, &GrownUpsView::render);
+    connect(danBox, &QComboBox::activated, this, &GrownUpsView::render);
     connect(renameButton, &QPushButton::clicked, this, &GrownUpsView::rename);
     connect(nameEdit, &QLineEdit::returnPressed, this, &GrownUpsView::rename);
     connect(removeButton, &QPushButton::clicked, this, &GrownUpsView::remove);
@@ -211,10 +214,10 @@ void GrownUpsView::showChild(qint64 id) {
     child_ = id;
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
+    rows_ = s_.store->answersOf(id);
     // The best times of the 段 the child practised last.
-    const QList<drill::RecordedAnswer> rows = s_.store->answersOf(id);
-    danBox->setCurrentIndex(rows.isEmpty() ? 0 : rows.back().fact.i - 1);
-    reload();
+    danBox->setCurrentIndex(rows_.isEmpty() ? 0 : rows_.back().fact.i - 1);
+    render();
 }
 
 void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into) {
@@ -226,6 +229,10 @@ void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* in
 
 void GrownUpsView::reload() {
     rows_ = s_.store->answersOf(child_);
+    render();
+}
+
+void GrownUpsView::render() {
     const QList<drill::RecordedAnswer> shown = report::within(rows_, period(), today());
     const std::array<report::DanSummary, 10> dans = report::perDan(shown);
     for (int dan = 1; dan <= 9; ++dan) {
@@ -242,16 +249,19 @@ void GrownUpsView::reload() {
     }
     nigateList->clear();
     for (const report::NigateFact& n : report::nigateFacts(rows_)) {
-        QStringList last;
-        for (const drill::RecordedAnswer& a : n.lastThree)
-            last << QStringLiteral("%1 %2").arg(a.right ? QStringLiteral("○") : QStringLiteral("×"),
-                                                secondsText(a.seconds));
-        const QString text = QStringLiteral("%1×%2　さいごの　こたえ：%3")
-                                 .arg(n.fact.i)
-                                 .arg(n.fact.j)
-                                 .arg(last.join(QStringLiteral("、")));
-        auto* item = new QListWidgetItem(text, nigateList);
-        item->setData(Qt::AccessibleTextRole, forSpeech(text));
+        // On screen ○ and ×; heard as words, × being no "times" here.
+        QStringList shownMarks, spokenMarks;
+        for (const drill::RecordedAnswer& a : n.lastThree) {
+            const QString time = secondsText(a.seconds);
+            shownMarks << (a.right ? QStringLiteral("○ ") : QStringLiteral("× ")) + time;
+            spokenMarks << (a.right ? QStringLiteral("せいかい　") : QStringLiteral("まちがい　")) +
+                               time;
+        }
+        const QString fact = QStringLiteral("%1×%2　さいごの　こたえ").arg(n.fact.i).arg(n.fact.j);
+        auto* item = new QListWidgetItem(
+            fact + QStringLiteral("：") + shownMarks.join(QStringLiteral("、")), nigateList);
+        item->setData(Qt::AccessibleTextRole,
+                      fact + QStringLiteral("、") + spokenMarks.join(QStringLiteral("、")));
     }
     if (nigateList->count() == 0)
         new QListWidgetItem(QStringLiteral("にがては　ありません"), nigateList);
@@ -264,8 +274,7 @@ void GrownUpsView::reload() {
         const int dan = danBox->currentData().toInt();
         std::array<QList<report::BestPoint>, 3> best;
         for (int m = 0; m < 3; ++m)
-            best[std::size_t(m)] =
-                report::bestTimes(report::within(rows_, period(), today()), dan, Mode(m));
+            best[std::size_t(m)] = report::bestTimes(shown, dan, Mode(m));
         replaceChart(bestChart, plugin_->bestTimeChart(best, dan, this), bestPage_);
     }
 }

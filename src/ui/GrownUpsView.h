@@ -65,11 +65,12 @@ signals:
     void childrenChanged(); // added, renamed or removed: the page follows
 
 public slots:
-    void reload();
+    void reload(); // the child's rows read again, then drawn
     // A child added elsewhere: the list follows, the child shown stays.
     void refreshChildren();
 
 private:
+    void render(); // from the rows in hand
     void fillChildren();
     void rename();
     void remove();

@@ -11,6 +11,7 @@
 #include "Speech.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
+#include "report/Report.h"
 #include "services/ProgressStore.h"
 
 #include <QButtonGroup>
@@ -35,10 +36,6 @@ namespace {
 
 QString questionText(Fact f) {
     return facts::toFullWidth(QStringLiteral("%1×%2=").arg(f.i).arg(f.j));
-}
-
-QString seconds(qint64 ms) {
-    return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
 template <typename Button = QPushButton>
@@ -502,14 +499,14 @@ void KenteiPage::finish() {
         // The answers are in memory even when the record cannot keep them.
         const qint64 best = drill::bestTime(rows_, roundDan_, roundMode_);
         feedback->setText(QStringLiteral("ごうかく！　はんこ　ゲット！"));
-        hint->setText(
-            QStringLiteral("じかん　%1　　いちばん　はやい　%2").arg(seconds(ms), seconds(best)));
+        hint->setText(QStringLiteral("じかん　%1　　いちばん　はやい　%2")
+                          .arg(report::secondsText(ms), report::secondsText(best)));
     } else if (passed) {
         feedback->setText(QStringLiteral("ぜんぶ　せいかい！"));
-        hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));
+        hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
     } else {
         feedback->setText(QStringLiteral("さいごまで　できたね！　つぎは　まちがえずに　いこう"));
-        hint->setText(QStringLiteral("じかん　%1").arg(seconds(ms)));
+        hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
     }
     feedback->setStyleSheet(passed ? QStringLiteral("color: #D02020") : QString());
     setSpokenName(question, QString()); // nothing is drawn there now

@@ -16,25 +16,7 @@ cleanup() {
     [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
     desktop_cleanup
     if ((installed)); then
-        # The command line as that user, with no display: the card comes from the
-# plugin beside the installed program.
-as_nobody() {
-    (cd "$home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$@")
-}
-[[ -f "$home/.local/share/kazukko/progress.sqlite" ]] && fail "a record before けんてい was shown"
-as_nobody kazukko --export-csv "$home/answers.csv" 2>"$work/cli.log" ||
-    fail "--export-csv: $(cat "$work/cli.log")"
-(($(wc -l <"$home/answers.csv") == 1)) || fail "no record yet, yet more than the header"
-mkdir -p "$home/.local/share/kazukko"
-cp "$root/tests/services/record-1.0.0.sqlite" "$home/.local/share/kazukko/progress.sqlite"
-chown -R nobody:nogroup "$home/.local"
-chmod u+w "$home/.local/share/kazukko/progress.sqlite"
-as_nobody kazukko --card "$home/card.pdf" --child なまえなし 2>"$work/cli.log" ||
-    fail "--card: $(cat "$work/cli.log")"
-pdftotext "$home/card.pdf" - | grep -q "9のだん" || fail "the installed program's card"
-
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kazukko >/dev/null 2>&1 || true
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kazukko >/dev/null 2>&1 || true
     fi
     rm -rf "$work"
 }

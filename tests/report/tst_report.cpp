@@ -187,8 +187,8 @@ void ReportTest::cards() {
     QCOMPARE(card.dans[5].bestMs[0], -1);
     QCOMPARE(card.dans[6].stamps, (std::array<bool, 3>{}));
     QVERIFY(!card.meijin());
-    QCOMPARE(cardSeconds(35'500), u"35.5びょう"_s);
-    QCOMPARE(cardSeconds(-1), u"―"_s);
+    QCOMPARE(secondsText(35'500), u"35.5びょう"_s);
+    QCOMPARE(secondsText(-1), u"―"_s);
     for (int dan = 1; dan <= 9; ++dan)
         for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara})
             passedRound(rows, u"%1%2"_s.arg(dan).arg(int(m)), Today, 20, dan, m, 30'000);

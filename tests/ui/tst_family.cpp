@@ -339,6 +339,10 @@ void FamilyTest::grownUpsView() {
     QCOMPARE(view->danTable->item(0, 0)->text(), u"0"_s);
     QCOMPARE(view->nigateList->count(), 1);
     QVERIFY(view->nigateList->item(0)->text().startsWith(u"7×3"_s));
+    // Heard in words: × marks a wrong answer there, not "times".
+    const QString heard = view->nigateList->item(0)->data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(heard.contains(u"まちがい"_s) && heard.count(u'×') == 1, qPrintable(heard));
+    QVERIFY(!heard.contains(u'○') && !heard.contains(u'：'));
     QCOMPARE(view->map->standing({7, 3}), drill::Standing::Nigate);
     QCOMPARE(view->map->standing({7, 4}), drill::Standing::Dekita);
 
