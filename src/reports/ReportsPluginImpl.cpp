@@ -29,27 +29,6 @@ const QColor Wrong(0xC0, 0x30, 0x30);
 const QColor ModeColours[3] = {QColor(0x20, 0x60, 0xC0), QColor(0xE0, 0x80, 0x10),
                                QColor(0x90, 0x30, 0xA0)};
 
-void titled(QAbstractAxis* axis, const QString& title) {
-    axis->setTitleText(title);
-    axis->setTitleFont(gothic(13, true));
-    axis->setLabelsFont(gothic(12));
-}
-
-QChartView* viewOf(QChart* chart, const QString& title, const QString& objectName,
-                   QWidget* parent) {
-    chart->setTitle(title);
-    chart->setTitleFont(gothic(16, true));
-    chart->legend()->setFont(gothic(13));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    auto* view = new QChartView(chart, parent);
-    view->setObjectName(objectName);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setAccessibleName(title);
-    view->setMinimumSize(360, 240);
-    return view;
-}
-
 // Days grouped so that no more than a month's bars are drawn: by the week
 // for a long period.
 QList<report::DayCount> readable(const QList<report::DayCount>& days) {
@@ -68,6 +47,31 @@ QList<report::DayCount> readable(const QList<report::DayCount>& days) {
 }
 
 } // namespace
+
+QFont ReportsPluginImpl::font(double pixels, bool bold) const {
+    return gothic(pixels * scale_, bold);
+}
+
+void ReportsPluginImpl::titled(QAbstractAxis* axis, const QString& title) const {
+    axis->setTitleText(title);
+    axis->setTitleFont(font(13, true));
+    axis->setLabelsFont(font(12));
+}
+
+QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
+                                      const QString& objectName, QWidget* parent) const {
+    chart->setTitle(title);
+    chart->setTitleFont(font(16, true));
+    chart->legend()->setFont(font(13));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    auto* view = new QChartView(chart, parent);
+    view->setObjectName(objectName);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setAccessibleName(title);
+    view->setMinimumSize(QSize(360, 240) * scale_);
+    return view;
+}
 
 QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidget* parent) {
     const QList<report::DayCount> shown = readable(days);
@@ -159,9 +163,9 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
         line->setName(names[m]);
         line->setColor(ModeColours[m]);
         line->setPointsVisible(true);
-        line->setMarkerSize(9);
+        line->setMarkerSize(9 * scale_);
         QPen pen(ModeColours[m]);
-        pen.setWidth(3);
+        pen.setWidthF(3 * scale_);
         line->setPen(pen);
         for (const report::BestPoint& p : modes[std::size_t(m)]) {
             line->append(double(p.day.startOfDay().toMSecsSinceEpoch()), p.seconds);

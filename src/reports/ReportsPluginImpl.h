@@ -1,7 +1,12 @@
 #pragma once
 #include "ui/ReportsPlugin.h"
 
+#include <QFont>
 #include <QObject>
+
+class QAbstractAxis;
+class QChart;
+class QChartView;
 
 namespace reports {
 
@@ -10,12 +15,20 @@ class ReportsPluginImpl final : public QObject, public ui::ReportsPlugin {
     Q_PLUGIN_METADATA(IID KazukkoReportsPlugin_iid)
     Q_INTERFACES(ui::ReportsPlugin)
 public:
+    void setScale(double factor) override { scale_ = factor; }
     QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) override;
     QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) override;
     QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
                            QWidget* parent) override;
     bool writeCardPdf(const report::Card& card, const QString& path, QString* error) override;
     bool printCard(const report::Card& card, QWidget* parent) override;
+
+private:
+    QFont font(double pixels, bool bold = false) const;
+    void titled(QAbstractAxis* axis, const QString& title) const;
+    QChartView* viewOf(QChart* chart, const QString& title, const QString& objectName,
+                       QWidget* parent) const;
+    double scale_ = 1.0;
 };
 
 } // namespace reports

@@ -161,6 +161,18 @@ void writeZoom(const QString& iniPath, int percent, MissingFolder missing) {
     writeValue(iniPath, "View", "zoom", QByteArray::number(percent), missing);
 }
 
+bool readMaximized(const QString& iniPath) {
+    const std::optional<QString> value = readValue(iniPath, "View", "maximized");
+    return value && facts::parseInt32(*value).value_or(0) != 0;
+}
+
+void writeView(const QString& iniPath, int percent, bool maximized, MissingFolder missing) {
+    writeZoom(iniPath, percent, missing);
+    // A window never maximised leaves no line for it.
+    if (maximized || readValue(iniPath, "View", "maximized"))
+        writeValue(iniPath, "View", "maximized", maximized ? "1" : "0", missing);
+}
+
 void writeValue(const QString& iniPath, const QByteArray& section, const QByteArray& key,
                 const QByteArray& value, MissingFolder missing) {
     QByteArray data;

@@ -45,8 +45,14 @@ void writeValue(const QString& iniPath, const QByteArray& section, const QByteAr
                 const QByteArray& value, MissingFolder missing = MissingFolder::Fail);
 
 // The window's zoom in percent, "zoom" in a section of its own, "View", so
-// that "Option" stays as it is. Missing, empty or not one of the steps: 100.
+// that "Option" stays as it is. Missing, empty or not a whole percent from
+// 100 to 400: 100.
 int readZoom(const QString& iniPath);
 void writeZoom(const QString& iniPath, int percent, MissingFolder missing = MissingFolder::Fail);
+// Whether the window was left maximised, "maximized" in "View"; the zoom is
+// then the one it has when it is not.
+bool readMaximized(const QString& iniPath);
+void writeView(const QString& iniPath, int percent, bool maximized,
+               MissingFolder missing = MissingFolder::Fail);
 
 } // namespace services

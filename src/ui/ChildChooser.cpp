@@ -1,6 +1,7 @@
 #include "ChildChooser.h"
 
 #include "Looks.h"
+#include "Scaling.h"
 #include "Speech.h"
 
 #include <QGridLayout>
@@ -16,7 +17,7 @@ namespace {
 QPushButton* big(QWidget* parent, const QString& name, const QString& text, int pixels = 18) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(japaneseFont(Face::Gothic, pixels, true));
+    scaled::setFont(b, japaneseFont(Face::Gothic, pixels, true));
     b->setAutoDefault(true); // Enter presses it, as Space does
     return b;
 }
@@ -28,11 +29,11 @@ ChildChooser::ChildChooser(QWidget* parent)
     setObjectName(QStringLiteral("ChildChooser"));
     title_ = new QLabel(QStringLiteral("だれが　やる？"), this);
     title_->setObjectName(QStringLiteral("ChooserTitle"));
-    title_->setGeometry(12, 6, 632, 28);
-    title_->setFont(japaneseFont(Face::Gothic, 20, true));
+    scaled::place(title_, QRect(12, 6, 632, 28));
+    scaled::setFont(title_, japaneseFont(Face::Gothic, 20, true));
 
     scroll_ = new QScrollArea(this);
-    scroll_->setGeometry(8, 38, 640, 172);
+    scaled::place(scroll_, QRect(8, 38, 640, 172));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -46,14 +47,14 @@ ChildChooser::ChildChooser(QWidget* parent)
     list_->setAutoFillBackground(false);
 
     addButton = big(this, QStringLiteral("AddChild"), QStringLiteral("＋ あたらしく"));
-    addButton->setGeometry(8, 216, 200, 40);
+    scaled::place(addButton, QRect(8, 216, 200, 40));
     setSpokenName(addButton, QStringLiteral("あたらしく　ふやす"));
     connect(addButton, &QPushButton::clicked, this, &ChildChooser::startAdding);
 
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("NewChildName"));
-    nameEdit->setGeometry(216, 216, 220, 40);
-    nameEdit->setFont(japaneseFont(Face::Gothic, 22, true));
+    scaled::place(nameEdit, QRect(216, 216, 220, 40));
+    scaled::setFont(nameEdit, japaneseFont(Face::Gothic, 22, true));
     nameEdit->setMaxLength(20); // checked as a name when taken
     nameEdit->setAccessibleName(QStringLiteral("なまえ"));
     nameEdit->setAccessibleDescription(
@@ -61,20 +62,20 @@ ChildChooser::ChildChooser(QWidget* parent)
     nameEdit->setPlaceholderText(QStringLiteral("なまえ"));
     connect(nameEdit, &QLineEdit::returnPressed, this, &ChildChooser::submitName);
     okButton = big(this, QStringLiteral("AddChildOk"), QStringLiteral("けってい"));
-    okButton->setGeometry(444, 216, 100, 40);
+    scaled::place(okButton, QRect(444, 216, 100, 40));
     connect(okButton, &QPushButton::clicked, this, &ChildChooser::submitName);
     nameEdit->hide();
     okButton->hide();
 
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("ChooserMessage"));
-    message->setGeometry(8, 260, 524, 34);
+    scaled::place(message, QRect(8, 260, 524, 34));
     message->setWordWrap(true);
-    message->setFont(japaneseFont(Face::PGothic, 15, true));
+    scaled::setFont(message, japaneseFont(Face::PGothic, 15, true));
     message->setStyleSheet(QStringLiteral("color: #B01010"));
 
     backButton = big(this, QStringLiteral("ChooserBack"), QStringLiteral("もどる"));
-    backButton->setGeometry(540, 260, 108, 34);
+    scaled::place(backButton, QRect(540, 260, 108, 34));
     connect(backButton, &QPushButton::clicked, this, &ChildChooser::cancelled);
 }
 
@@ -86,8 +87,8 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
     for (qsizetype k = 0; k < children.size(); ++k) {
         const report::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
-        b->setFixedSize(200, 48);
-        b->setFont(fittingFont(Face::Gothic, 22, true, c.name, 184));
+        scaled::setFixedSize(b, QSize(200, 48));
+        scaled::setFont(b, fittingFont(Face::Gothic, 22, true, c.name, 184));
         if (c.id == current) {
             setSpokenDescription(b, QStringLiteral("いまの　ばん"));
             current_ = b;

@@ -3,6 +3,7 @@
 #include "Speech.h"
 
 #include "Looks.h"
+#include "Scaling.h"
 #include "drill/Drill.h"
 #include "facts/TextServices.h"
 
@@ -26,7 +27,7 @@ DanButton::DanButton(int dan, QWidget* parent)
     : QPushButton(parent)
     , dan_(dan) {
     setObjectName(QStringLiteral("Dan%1").arg(dan));
-    setFont(japaneseFont(Face::Gothic, 20, true));
+    scaled::setFont(this, japaneseFont(Face::Gothic, 20, true));
     describe();
 }
 
@@ -61,28 +62,30 @@ void DanButton::paintEvent(QPaintEvent*) {
     p.drawControl(QStyle::CE_PushButton, option);
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QRect r = rect().adjusted(4, 3, -4, -3);
+    // Drawn at 100 % sizes, each taken to the window's zoom.
+    const double f = scaled::factor(this);
+    const auto z = [f](int n) { return int(std::lround(n * f)); };
+    const QRect r = rect().adjusted(z(4), z(3), -z(4), -z(3));
     p.setFont(font());
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(QRect(r.left(), r.top(), r.width(), r.height() / 2 + 4), Qt::AlignCenter, text());
+    p.drawText(QRect(r.left(), r.top(), r.width(), r.height() / 2 + z(4)), Qt::AlignCenter, text());
 
     // Three stamps in a row under the name: filled red when earned.
-    const int d = 20;
-    const int gap = 6;
-    const int y = r.bottom() - d - 1;
+    const int d = z(20);
+    const int gap = z(6);
+    const int y = r.bottom() - d - z(1);
     int x = r.center().x() - (3 * d + 2 * gap) / 2;
-    QFont small = japaneseFont(Face::Gothic, 12, true);
-    p.setFont(small);
+    p.setFont(scaled::font(this, japaneseFont(Face::Gothic, 12, true)));
     for (int m = 0; m < 3; ++m, x += d + gap) {
         const QRect c(x, y, d, d);
         if (stamps_[m]) {
-            p.setPen(QPen(QColor(StampRed), 2));
+            p.setPen(QPen(QColor(StampRed), 2 * f));
             p.setBrush(QColor(StampRed));
             p.drawEllipse(c);
             p.setPen(Qt::white);
         } else {
-            p.setPen(QPen(QColor(0x999999), 1, Qt::DashLine));
+            p.setPen(QPen(QColor(0x999999), f, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(c);
             p.setPen(QColor(0x999999));
@@ -91,19 +94,19 @@ void DanButton::paintEvent(QPaintEvent*) {
     }
     if (hanamaru()) {
         // はなまる: a red spiral with petals, at the right of the name.
-        const QPointF centre(r.right() - 16, r.top() + 16);
+        const QPointF centre(r.right() - 16 * f, r.top() + 16 * f);
         QPainterPath flower;
         for (int k = 0; k <= 360; k += 5) {
             const double a = k * std::numbers::pi / 180.0;
-            const double radius = 11 + 2.5 * std::sin(6 * a);
+            const double radius = (11 + 2.5 * std::sin(6 * a)) * f;
             const QPointF pt(centre.x() + radius * std::cos(a), centre.y() + radius * std::sin(a));
             k == 0 ? flower.moveTo(pt) : flower.lineTo(pt);
         }
-        p.setPen(QPen(QColor(StampRed), 2));
+        p.setPen(QPen(QColor(StampRed), 2 * f));
         p.setBrush(Qt::NoBrush);
         p.drawPath(flower);
-        p.drawEllipse(centre, 6, 6);
-        p.drawEllipse(centre, 2.5, 2.5);
+        p.drawEllipse(centre, 6 * f, 6 * f);
+        p.drawEllipse(centre, 2.5 * f, 2.5 * f);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "DanListener.h"
 
+#include "ZoomControl.h"
+
 #include "facts/Facts.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace ui {
@@ -85,7 +88,15 @@ void DanListener::light(bool on) {
 }
 
 bool DanListener::eventFilter(QObject*, QEvent* event) {
-    // Any press or key stops it; the event goes on to do what it does.
+    // Any press or key stops it, but a new zoom, which changes nothing
+    // else, and Ctrl (with Shift) held down on its way to one; the event
+    // goes on to do what it does.
+    if (event->type() == QEvent::KeyPress) {
+        const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+        if (key.key() == Qt::Key_Control || ZoomControl::isZoomKey(key) ||
+            (key.key() == Qt::Key_Shift && (key.keyboardModifiers() & Qt::ControlModifier)))
+            return false;
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
         stop();
     return false;

@@ -1,9 +1,12 @@
 #include "FactKeyboard.h"
 
+#include "Scaling.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -28,10 +31,12 @@ void FocusFrame::follow(QWidget* target) {
 void FocusFrame::paintEvent(QPaintEvent*) {
     // Dark outside, light inside: seen on every column colour.
     QPainter p(this);
-    p.setPen(QPen(Qt::black, 3));
-    p.drawRect(rect().adjusted(1, 1, -2, -2));
-    p.setPen(QPen(Qt::white, 1));
-    p.drawRect(rect().adjusted(3, 3, -4, -4));
+    const double f = scaled::factor(this);
+    const auto z = [f](int n) { return int(std::lround(n * f)); };
+    p.setPen(QPen(Qt::black, z(3)));
+    p.drawRect(rect().adjusted(z(1), z(1), -z(2), -z(2)));
+    p.setPen(QPen(Qt::white, z(1)));
+    p.drawRect(rect().adjusted(z(3), z(3), -z(4), -z(4)));
 }
 
 FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObject* parent)
@@ -97,6 +102,11 @@ bool FactKeyboard::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::FocusOut:
         frame_->follow(nullptr);
+        return false;
+    case QEvent::Move:
+    case QEvent::Resize: // a new zoom
+        if (frame_->isVisible())
+            frame_->follow(w);
         return false;
     case QEvent::KeyPress:
         break;

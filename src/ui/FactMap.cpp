@@ -2,10 +2,13 @@
 
 #include "FactKeyboard.h"
 #include "Looks.h"
+#include "Scaling.h"
 #include "Speech.h"
 #include "facts/TextServices.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace ui {
 
@@ -16,13 +19,13 @@ FactMap::FactMap(QWidget* parent, int cell)
     , cell_(cell) {
     setObjectName(QStringLiteral("FactMap"));
     standings_.fill(Standing::NotAsked);
-    setFixedSize(cell_ * 10 + 1, cell_ * 10 + 1);
+    scaled::setFixedSize(this, baseSize());
     FactKeyboard::Grid grid{};
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             auto* c = new QWidget(this);
             c->setObjectName(QStringLiteral("Map%1%2").arg(i).arg(j));
-            c->setGeometry(i * cell_, j * cell_, cell_ + 1, cell_ + 1);
+            scaled::place(c, QRect(i * cell_, j * cell_, cell_ + 1, cell_ + 1));
             c->setAttribute(Qt::WA_TransparentForMouseEvents);
             cells_[drill::factIndex({i, j})] = c;
             grid[i][j] = c;
@@ -102,15 +105,21 @@ void FactMap::describe() {
 void FactMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.setFont(japaneseFont(Face::Gothic, cell_ * 12 / Cell, true));
+    const double f = scaled::factor(this);
+    // Edges at the zoom, rounded one by one: cells and lines meet exactly.
+    const auto edge = [this, f](int n) { return int(std::lround(n * cell_ * f)); };
+    const auto box = [&edge](int i, int j) {
+        return QRect(edge(i), edge(j), edge(i + 1) - edge(i), edge(j + 1) - edge(j));
+    };
+    p.setFont(scaled::scaledFont(japaneseFont(Face::Gothic, cell_ * 12 / Cell, true), f));
     for (int n = 1; n <= 9; ++n) {
         p.setPen(Qt::black);
-        p.drawText(QRect(n * cell_, 0, cell_, cell_), Qt::AlignCenter, QString::number(n));
-        p.drawText(QRect(0, n * cell_, cell_, cell_), Qt::AlignCenter, QString::number(n));
+        p.drawText(box(n, 0), Qt::AlignCenter, QString::number(n));
+        p.drawText(box(0, n), Qt::AlignCenter, QString::number(n));
     }
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
-            const QRect c(i * cell_, j * cell_, cell_, cell_);
+            const QRect c = box(i, j);
             const Standing s = standings_[drill::factIndex({i, j})];
             QColor fill = Qt::white;
             QColor ink = QColor(0xAAAAAA);
@@ -128,8 +137,8 @@ void FactMap::paintEvent(QPaintEvent*) {
     }
     p.setPen(QColor(0x808080));
     for (int n = 1; n <= 10; ++n) {
-        p.drawLine(n * cell_, cell_, n * cell_, 10 * cell_);
-        p.drawLine(cell_, n * cell_, 10 * cell_, n * cell_);
+        p.drawLine(edge(n), edge(1), edge(n), edge(10));
+        p.drawLine(edge(1), edge(n), edge(10), edge(n));
     }
 }
 

@@ -20,6 +20,8 @@ public:
     static constexpr int Cell = 19; // on the けんてい page
     // `cell`: the side of one fact in pixels; the grown-ups see it large.
     explicit FactMap(QWidget* parent, int cell = Cell);
+    // Its size at 100 %.
+    QSize baseSize() const { return QSize(cell_ * 10 + 1, cell_ * 10 + 1); }
 
     // All 81 at once, indexed by drill::factIndex: one description for the
     // whole map, names changed only where a standing did.
@@ -40,7 +42,7 @@ private:
     void nameCell(drill::Fact fact);
     std::array<drill::Standing, 81> standings_{};
     std::array<QWidget*, 81> cells_{};
-    int cell_;
+    int cell_; // at 100 %
     FactKeyboard* keys_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "GrownUpsGate.h"
 
 #include "Looks.h"
+#include "Scaling.h"
 #include "Speech.h"
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
@@ -17,24 +18,24 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
     setObjectName(QStringLiteral("GrownUpsGate"));
     auto* title = new QLabel(QStringLiteral("おうちの　かたへ"), this);
     title->setObjectName(QStringLiteral("GateTitle"));
-    title->setGeometry(12, 8, 632, 30);
-    title->setFont(japaneseFont(Face::Gothic, 20, true));
+    scaled::place(title, QRect(12, 8, 632, 30));
+    scaled::setFont(title, japaneseFont(Face::Gothic, 20, true));
     auto* say = new QLabel(QStringLiteral("きろくを　みるには、この　けいさんの　こたえを　いれて　"
                                           "ください。"),
                            this);
-    say->setGeometry(12, 40, 632, 24);
-    say->setFont(japaneseFont(Face::PGothic, 15));
+    scaled::place(say, QRect(12, 40, 632, 24));
+    scaled::setFont(say, japaneseFont(Face::PGothic, 15));
 
     question = new QLabel(this);
     question->setObjectName(QStringLiteral("GateQuestion"));
-    question->setGeometry(20, 80, 340, 80);
+    scaled::place(question, QRect(20, 80, 340, 80));
     question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    question->setFont(japaneseFont(Face::Gothic, 48, true));
+    scaled::setFont(question, japaneseFont(Face::Gothic, 48, true));
 
     input = new QLineEdit(this);
     input->setObjectName(QStringLiteral("GateAnswer"));
-    input->setGeometry(370, 88, 160, 64);
-    input->setFont(japaneseFont(Face::Gothic, 44, true));
+    scaled::place(input, QRect(370, 88, 160, 64));
+    scaled::setFont(input, japaneseFont(Face::Gothic, 44, true));
     input->setAlignment(Qt::AlignCenter);
     input->setMaxLength(6);
     input->setAccessibleName(QStringLiteral("こたえ"));
@@ -42,14 +43,14 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
 
     openButton = new QPushButton(QStringLiteral("ひらく"), this);
     openButton->setObjectName(QStringLiteral("GateOpen"));
-    openButton->setGeometry(180, 200, 140, 40);
-    openButton->setFont(japaneseFont(Face::Gothic, 18, true));
+    scaled::place(openButton, QRect(180, 200, 140, 40));
+    scaled::setFont(openButton, japaneseFont(Face::Gothic, 18, true));
     openButton->setAutoDefault(true);
     connect(openButton, &QPushButton::clicked, this, &GrownUpsGate::submit);
     backButton = new QPushButton(QStringLiteral("もどる"), this);
     backButton->setObjectName(QStringLiteral("GateBack"));
-    backButton->setGeometry(336, 200, 140, 40);
-    backButton->setFont(japaneseFont(Face::Gothic, 18, true));
+    scaled::place(backButton, QRect(336, 200, 140, 40));
+    scaled::setFont(backButton, japaneseFont(Face::Gothic, 18, true));
     backButton->setAutoDefault(true);
     connect(backButton, &QPushButton::clicked, this, &GrownUpsGate::closed);
 }

@@ -4,6 +4,7 @@
 #include "FactMap.h"
 #include "Looks.h"
 #include "ReportsPlugin.h"
+#include "Scaling.h"
 #include "Speech.h"
 #include "services/ProgressStore.h"
 
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,7 +51,19 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     setObjectName(QStringLiteral("GrownUpsView"));
     setWindowTitle(QStringLiteral("おうちの　かた　－　かずっこ"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(japaneseFont(Face::PGothic, 15));
+    scaled::setFont(this, japaneseFont(Face::PGothic, 15));
+    // Everything scrolls when the zoom makes it larger than the window,
+    // which itself never grows past its monitor.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("GrownUpsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("GrownUpsContent"));
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     auto* top = new QHBoxLayout;
     auto* childLabel = new QLabel(QStringLiteral("こども"), this);
@@ -98,9 +112,8 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     danTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     danTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     danTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    danTable->verticalHeader()->setDefaultSectionSize(24);
     danTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    danTable->setFixedHeight(danTable->horizontalHeader()->sizeHint().height() + 9 * 24 + 4);
+    fitDanTable();
     danPage_->addWidget(danTable);
 
     bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("いちばん　はやい"));
@@ -118,14 +131,14 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     nigateList = new QListWidget(this);
     nigateList->setObjectName(QStringLiteral("NigateList"));
     nigateList->setAccessibleName(QStringLiteral("にがて"));
-    nigateList->setFont(japaneseFont(Face::Gothic, 17));
+    scaled::setFont(nigateList, japaneseFont(Face::Gothic, 17));
     nigatePage->addWidget(nigateList);
 
     QVBoxLayout* mapPage = page(QStringLiteral("MapPage"), QStringLiteral("ひょう"));
     map = new FactMap(this, 40);
     map->setObjectName(QStringLiteral("GrownUpsMap"));
     auto* legend = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), this);
-    legend->setFont(japaneseFont(Face::Gothic, 17, true));
+    scaled::setFont(legend, japaneseFont(Face::Gothic, 17, true));
     mapPage->addWidget(map, 0, Qt::AlignHCenter);
     mapPage->addWidget(legend, 0, Qt::AlignHCenter);
     mapPage->addStretch(1);
@@ -148,7 +161,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     bottom->addWidget(removeButton);
     bottom->addWidget(message, 1);
 
-    auto* all = new QVBoxLayout(this);
+    auto* all = new QVBoxLayout(content);
     all->addLayout(top);
     all->addWidget(tabs, 1);
     all->addLayout(bottom);
@@ -172,13 +185,33 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &GrownUpsView::print);
     connect(pdfButton, &QPushButton::clicked, this, &GrownUpsView::savePdf);
 
-    // Large enough for the charts to read, never larger than the screen.
-    QSize size(960, 680);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    // Large enough for the charts to read, never larger than the monitor of
+    // the window it is opened from.
+    QSize size = QSize(960, 680) * scaled::factor(this);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
     fillChildren();
     showChild(s_.store ? s_.store->currentChild().id : 0);
+    built_ = true;
+}
+
+void GrownUpsView::fitDanTable() {
+    // Nine rows, all shown at the zoom of the moment.
+    const int row = scaled::px(this, 24);
+    danTable->verticalHeader()->setDefaultSectionSize(row);
+    danTable->setFixedHeight(danTable->horizontalHeader()->sizeHint().height() + 9 * row +
+                             2 * danTable->frameWidth());
+}
+
+void GrownUpsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange && built_) {
+        fitDanTable();
+        // The charts' text at the new size, once the zoom has reached every control.
+        QMetaObject::invokeMethod(this, &GrownUpsView::render, Qt::QueuedConnection);
+    }
 }
 
 report::Period GrownUpsView::period() const {
@@ -268,6 +301,7 @@ void GrownUpsView::render() {
     map->setStandings(drill::standings(rows_));
 
     if (plugin_) {
+        plugin_->setScale(scaled::factor(this));
         replaceChart(dayChart, plugin_->dayChart(report::perDay(rows_, period(), today()), this),
                      dayPage_);
         replaceChart(danChart, plugin_->danChart(dans, this), danPage_);

@@ -69,7 +69,11 @@ public slots:
     // A child added elsewhere: the list follows, the child shown stays.
     void refreshChildren();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void fitDanTable();
     void render(); // from the rows in hand
     void fillChildren();
     void rename();
@@ -89,6 +93,7 @@ private:
     QVBoxLayout* dayPage_ = nullptr;
     QVBoxLayout* danPage_ = nullptr;
     QVBoxLayout* bestPage_ = nullptr;
+    bool built_ = false;
 };
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include "GrownUpsView.h"
 #include "Looks.h"
 #include "ModeButton.h"
+#include "Scaling.h"
 #include "Speech.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
@@ -34,6 +35,11 @@ using drill::Standing;
 
 namespace {
 
+// A file name may break after its dots and dashes, so a narrow line can hold it.
+QString breakable(QString name) {
+    return name.replace(u'.', QStringLiteral(".\u200B")).replace(u'-', QStringLiteral("-\u200B"));
+}
+
 QString questionText(Fact f) {
     return facts::toFullWidth(QStringLiteral("%1×%2=").arg(f.i).arg(f.j));
 }
@@ -43,8 +49,8 @@ Button* bigButton(QWidget* parent, const QString& name, const QString& text, QRe
                   int pixels = 18) {
     auto* b = new Button(text, parent);
     b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(japaneseFont(Face::Gothic, pixels, true));
+    scaled::place(b, geometry);
+    scaled::setFont(b, japaneseFont(Face::Gothic, pixels, true));
     b->setAutoDefault(true); // Enter presses it, as Space does
     return b;
 }
@@ -55,7 +61,7 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
     : QWidget(parent)
     , s_(std::move(services)) {
     setObjectName(QStringLiteral("KenteiPage"));
-    setFont(japaneseFont(Face::PGothic, 14));
+    scaled::setFont(this, japaneseFont(Face::PGothic, 14));
     views_ = new QStackedWidget(this);
     views_->setGeometry(rect());
     choosing_ = new QWidget;
@@ -126,24 +132,24 @@ void KenteiPage::buildChoosing(QWidget* view) {
 
     for (int dan = 1; dan <= 9; ++dan) {
         auto* b = new DanButton(dan, view);
-        b->setGeometry(8 + (dan - 1) % 3 * 140, 46 + (dan - 1) / 3 * 72, 134, 68);
+        scaled::place(b, QRect(8 + (dan - 1) % 3 * 140, 46 + (dan - 1) / 3 * 72, 134, 68));
         b->setAutoDefault(true);
         connect(b, &QPushButton::clicked, this, [this, dan] { startDan(dan); });
         danButtons[std::size_t(dan)] = b;
     }
 
     map = new FactMap(view);
-    map->move(450, 8);
+    scaled::place(map, QRect(QPoint(450, 8), map->baseSize()));
     auto* legend = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), view);
     legend->setObjectName(QStringLiteral("MapLegend"));
-    legend->setGeometry(440, 202, 216, 20);
+    scaled::place(legend, QRect(440, 202, 216, 20));
     legend->setAlignment(Qt::AlignCenter);
-    legend->setFont(japaneseFont(Face::Gothic, 13, true));
+    scaled::setFont(legend, japaneseFont(Face::Gothic, 13, true));
 
     childLabel = new QLabel(view);
     childLabel->setObjectName(QStringLiteral("ChildName"));
-    childLabel->setGeometry(8, 264, 190, 32);
-    childLabel->setFont(japaneseFont(Face::Gothic, 17, true));
+    scaled::place(childLabel, QRect(8, 264, 190, 32));
+    scaled::setFont(childLabel, japaneseFont(Face::Gothic, 17, true));
     changeChildButton = bigButton(view, QStringLiteral("ChangeChild"), QStringLiteral("こうたい"),
                                   QRect(202, 264, 112, 32), 16);
     changeChildButton->setToolTip(QStringLiteral("ほかの　こに　かわる"));
@@ -156,28 +162,28 @@ void KenteiPage::buildChoosing(QWidget* view) {
 
     status = new QLabel(view);
     status->setObjectName(QStringLiteral("KenteiStatus"));
-    status->setGeometry(440, 224, 216, 60);
+    scaled::place(status, QRect(440, 224, 216, 72));
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    status->setFont(japaneseFont(Face::PGothic, 12));
+    scaled::setFont(status, japaneseFont(Face::PGothic, 12));
 }
 
 void KenteiPage::buildRound(QWidget* view) {
     roundTitle = new QLabel(view);
     roundTitle->setObjectName(QStringLiteral("RoundTitle"));
-    roundTitle->setGeometry(12, 8, 640, 26);
-    roundTitle->setFont(japaneseFont(Face::Gothic, 18, true));
+    scaled::place(roundTitle, QRect(12, 8, 640, 26));
+    scaled::setFont(roundTitle, japaneseFont(Face::Gothic, 18, true));
 
     question = new QLabel(view);
     question->setObjectName(QStringLiteral("Question"));
-    question->setGeometry(40, 50, 330, 90);
+    scaled::place(question, QRect(40, 50, 330, 90));
     question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    question->setFont(japaneseFont(Face::Gothic, 64, true));
+    scaled::setFont(question, japaneseFont(Face::Gothic, 64, true));
 
     input = new QLineEdit(view);
     input->setObjectName(QStringLiteral("Answer"));
-    input->setGeometry(380, 58, 150, 76);
-    input->setFont(japaneseFont(Face::Gothic, 56, true));
+    scaled::place(input, QRect(380, 58, 150, 76));
+    scaled::setFont(input, japaneseFont(Face::Gothic, 56, true));
     input->setAlignment(Qt::AlignCenter);
     input->setMaxLength(6);
     input->setAccessibleName(QStringLiteral("こたえ"));
@@ -186,16 +192,16 @@ void KenteiPage::buildRound(QWidget* view) {
 
     feedback = new QLabel(view);
     feedback->setObjectName(QStringLiteral("Feedback"));
-    feedback->setGeometry(12, 150, 640, 44);
+    scaled::place(feedback, QRect(12, 150, 640, 44));
     feedback->setAlignment(Qt::AlignCenter);
-    feedback->setFont(japaneseFont(Face::Gothic, 26, true));
+    scaled::setFont(feedback, japaneseFont(Face::Gothic, 26, true));
 
     hint = new QLabel(view);
     hint->setObjectName(QStringLiteral("Hint"));
-    hint->setGeometry(12, 200, 640, 48);
+    scaled::place(hint, QRect(12, 200, 640, 48));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
-    hint->setFont(japaneseFont(Face::PGothic, 15));
+    scaled::setFont(hint, japaneseFont(Face::PGothic, 15));
 
     backButton =
         bigButton(view, QStringLiteral("Back"), QStringLiteral("もどる"), QRect(272, 252, 120, 34));
@@ -238,7 +244,7 @@ void KenteiPage::openRecord() {
         storeMessage_ =
             QStringLiteral("きろくの　ファイルが　こわれていたので、あたらしく　はじめます。"
                            "（ふるい　ファイルは　%1　に　のこしました）")
-                .arg(QFileInfo(store_->brokenPath()).fileName());
+                .arg(breakable(QFileInfo(store_->brokenPath()).fileName()));
         break;
     case Status::Newer:
         storeMessage_ = QStringLiteral("この　きろくは　あたらしい　かずっこ　の　ものです。"
@@ -266,8 +272,9 @@ QString KenteiPage::childName() const {
 void KenteiPage::reloadChild() {
     rows_ = store_ ? store_->answers() : QList<drill::RecordedAnswer>{};
     childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
-    childLabel->setFont(
-        fittingFont(Face::Gothic, 17, true, childLabel->text(), childLabel->width() - 2));
+    // Measured at 100 %: a name that fits there fits at every zoom.
+    scaled::setFont(childLabel, fittingFont(Face::Gothic, 17, true, childLabel->text(),
+                                            scaled::baseGeometry(childLabel).width() - 2));
     setSpokenName(childLabel, childLabel->text());
     // The name is no tab stop: the button that changes it says it.
     setSpokenDescription(
@@ -351,6 +358,10 @@ QString KenteiPage::statusText() const {
 
 void KenteiPage::showStatus(const QString& text) {
     status->setText(text);
+    // As large as fits its corner, measured at 100 % with room to spare.
+    const QRect room = scaled::baseGeometry(status);
+    scaled::setFont(status,
+                    fittingFont(Face::PGothic, 12, false, text, room.size() - QSize(8, 4), 9));
 }
 
 void KenteiPage::setMode(Mode mode) {
@@ -453,11 +464,11 @@ void KenteiPage::submit() {
     step_ = Step::Feedback;
     const Fact f = a.fact;
     if (a.right) {
-        feedback->setText(QStringLiteral("○　せいかい！"));
+        showFeedback(QStringLiteral("○　せいかい！"));
         feedback->setStyleSheet(QStringLiteral("color: #106010"));
     } else {
-        feedback->setText(questionText(f) + facts::toFullWidth(QString::number(f.i * f.j)) +
-                          QStringLiteral("　") + facts::reading(f.i, f.j));
+        showFeedback(questionText(f) + facts::toFullWidth(QString::number(f.i * f.j)) +
+                     QStringLiteral("　") + facts::reading(f.i, f.j));
         feedback->setStyleSheet(QStringLiteral("color: #B01010"));
         hint->setText(QStringLiteral("この　もんだいは　あとで　もういちど　でます"));
     }
@@ -475,6 +486,14 @@ void KenteiPage::submit() {
     if (!a.right)
         s_.beep();
     s_.play(facts::voiceFileName(f.i, f.j));
+}
+
+void KenteiPage::showFeedback(const QString& text) {
+    feedback->setText(text);
+    // On one line, as large as fits: measured at 100 % with room to spare,
+    // it fits at every zoom.
+    scaled::setFont(feedback, fittingFont(Face::Gothic, 26, true, text,
+                                          scaled::baseGeometry(feedback).width() - 16));
 }
 
 void KenteiPage::afterFeedback() {
@@ -498,14 +517,14 @@ void KenteiPage::finish() {
     if (passed && roundMode_ != Mode::Review) {
         // The answers are in memory even when the record cannot keep them.
         const qint64 best = drill::bestTime(rows_, roundDan_, roundMode_);
-        feedback->setText(QStringLiteral("ごうかく！　はんこ　ゲット！"));
+        showFeedback(QStringLiteral("ごうかく！　はんこ　ゲット！"));
         hint->setText(QStringLiteral("じかん　%1　　いちばん　はやい　%2")
                           .arg(report::secondsText(ms), report::secondsText(best)));
     } else if (passed) {
-        feedback->setText(QStringLiteral("ぜんぶ　せいかい！"));
+        showFeedback(QStringLiteral("ぜんぶ　せいかい！"));
         hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
     } else {
-        feedback->setText(QStringLiteral("さいごまで　できたね！　つぎは　まちがえずに　いこう"));
+        showFeedback(QStringLiteral("さいごまで　できたね！　つぎは　まちがえずに　いこう"));
         hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
     }
     feedback->setStyleSheet(passed ? QStringLiteral("color: #D02020") : QString());

@@ -120,6 +120,7 @@ private:
     void start(std::vector<drill::Fact> facts, drill::Mode mode, int dan);
     void askNext();
     void submit();
+    void showFeedback(const QString& text);
     void afterFeedback();
     void finish();
     void refresh();

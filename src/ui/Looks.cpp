@@ -1,5 +1,7 @@
 #include "Looks.h"
 
+#include "Scaling.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -7,12 +9,22 @@
 #include <QProxyStyle>
 #include <QSvgRenderer>
 
+#include <cmath>
+
 namespace ui {
 
 namespace {
 
-class HintTimingStyle final : public QProxyStyle {
+// Tooltips that come when the child waits for them, and metrics (frames,
+// scroll bars, tabs, margins) that grow with the window's zoom.
+class ProgramStyle final : public QProxyStyle {
 public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(metric, option, widget);
+        const double f = scaled::factor(widget);
+        return f == 1.0 || base <= 0 ? base : int(std::lround(base * f));
+    }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
@@ -66,8 +78,8 @@ bool japaneseFontInstalled() {
 }
 
 void applyLooks(QApplication& app) {
-    app.setStyle(new HintTimingStyle);
-    app.setFont(japaneseFont(Face::PGothic, 12));
+    app.setStyle(new ProgramStyle);
+    scaled::setApplicationFont(japaneseFont(Face::PGothic, 12));
     QIcon icon;
     // The sizes desktops ask for; larger ones cost start-up time for little.
     for (int side : {16, 32, 48, 64})
@@ -78,6 +90,18 @@ void applyLooks(QApplication& app) {
 QFont fittingFont(Face face, int pixels, bool bold, const QString& text, int width, int smallest) {
     QFont font = japaneseFont(face, pixels, bold);
     while (pixels > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font = japaneseFont(face, --pixels, bold);
+    return font;
+}
+
+QFont fittingFont(Face face, int pixels, bool bold, const QString& text, QSize room, int smallest) {
+    const auto fits = [&](const QFont& font) {
+        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                                           Qt::TextWordWrap, text);
+        return need.width() <= room.width() && need.height() <= room.height();
+    };
+    QFont font = japaneseFont(face, pixels, bold);
+    while (pixels > smallest && !fits(font))
         font = japaneseFont(face, --pixels, bold);
     return font;
 }

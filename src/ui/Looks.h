@@ -18,6 +18,9 @@ QFont japaneseFont(Face face, int pixels, bool bold = false);
 // fit `width` pixels: a long name stays whole.
 QFont fittingFont(Face face, int pixels, bool bold, const QString& text, int width,
                   int smallest = 10);
+// The same for text wrapped into `room`.
+QFont fittingFont(Face face, int pixels, bool bold, const QString& text, QSize room,
+                  int smallest = 10);
 
 // An SVG from the program's resources ("exit.svg") drawn at a logical size,
 // sharp on high-density screens too.

@@ -254,6 +254,18 @@ QModelIndex QuizGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return model()->index(std::clamp(row, 1, 9), std::clamp(col, 1, 9));
 }
 
+void QuizGrid::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    // The ten columns and rows share the inside of the grid exactly, at any zoom.
+    const QSize inside = contentsRect().size();
+    for (int k = 0; k < 10; ++k) {
+        horizontalHeader()->resizeSection(k,
+                                          inside.width() * (k + 1) / 10 - inside.width() * k / 10);
+        verticalHeader()->resizeSection(k,
+                                        inside.height() * (k + 1) / 10 - inside.height() * k / 10);
+    }
+}
+
 void QuizGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:

@@ -16,6 +16,8 @@ namespace ui {
 class ReportsPlugin {
 public:
     virtual ~ReportsPlugin() = default;
+    // The charts drawn from now on, at the window's zoom (1 at 100 %).
+    virtual void setScale(double factor) = 0;
     // Right and wrong answers per day, stacked.
     virtual QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) = 0;
     // Each 段's share of right answers.
@@ -37,5 +39,5 @@ QString reportsPluginPath(const QString& programPath);
 
 } // namespace ui
 
-#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/1"
+#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/2"
 Q_DECLARE_INTERFACE(ui::ReportsPlugin, KazukkoReportsPlugin_iid)

@@ -7,6 +7,7 @@
 #include "FactKeyboard.h"
 #include "KenteiPage.h"
 #include "Looks.h"
+#include "Scaling.h"
 #include "Speech.h"
 #include "ZoomControl.h"
 #include "drill/Drill.h"
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -68,16 +70,16 @@ template <typename Label = QLabel>
 Label* headerLabel(QWidget* page, const QString& name, const QString& text, QRect geometry) {
     auto* label = new Label(text, page);
     label->setObjectName(name);
-    label->setGeometry(geometry);
+    scaled::place(label, geometry);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(japaneseFont(Face::Gothic, 16, true));
+    scaled::setFont(label, japaneseFont(Face::Gothic, 16, true));
     return label;
 }
 
 QPushButton* pushButton(QWidget* parent, const QString& name, const QString& text, QRect geometry) {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    scaled::place(button, geometry);
     button->setAutoDefault(true); // Enter presses the focused button, as Space does
     return button;
 }
@@ -127,7 +129,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 TForm1::TForm1(const QString& executablePath, const QString& configHome, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+                          Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
     , programFolder_(QFileInfo(executablePath).absolutePath())
     , optionPath_(services::optionFileLocation(
           executablePath, configHome.isEmpty() ? services::userConfigHome() : configHome))
@@ -135,8 +137,10 @@ TForm1::TForm1(const QString& executablePath, const QString& configHome, QWidget
     , MediaPlayer1(QFileInfo(executablePath).absolutePath()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(WindowCaption);
-    setFixedSize(664, 405);
-    setFont(japaneseFont(Face::PGothic, 12));
+    // 664 × 405 at 100 %; larger, the content is drawn larger (ZoomControl).
+    resize(NormalSize);
+    setMinimumSize(NormalSize);
+    scaled::setFont(this, japaneseFont(Face::PGothic, 12));
     buildFrame();
     buildTablePage();
     buildPracticePage();
@@ -151,24 +155,23 @@ TForm1::~TForm1() = default;
 void TForm1::buildFrame() {
     ToolBar1 = new QFrame(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setGeometry(0, 0, 664, 52);
+    scaled::place(ToolBar1, QRect(0, 0, 664, 52));
     ToolBar1->setFrameStyle(QFrame::Box | QFrame::Sunken); // an etched edge all round
 
     const auto toolButton = [this](const QString& name, int left, const QString& image) {
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(name);
-        button->setGeometry(2 + left, 2, 79, 48);
+        scaled::place(button, QRect(2 + left, 2, 79, 48));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIconSize(QSize(72, 42));
-        button->setIcon(svgIcon(image, QSize(72, 42)));
+        scaled::setIcon(button, image, QSize(72, 42));
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         return button;
     };
     const auto separator = [this](const QString& name, int left) {
         auto* line = new QFrame(ToolBar1);
         line->setObjectName(name);
-        line->setGeometry(2 + left, 2, 8, 48);
+        scaled::place(line, QRect(2 + left, 2, 8, 48));
         line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
     };
     ToolBtnExit = toolButton(QStringLiteral("ToolBtnExit"), 0, QStringLiteral("exit.svg"));
@@ -198,7 +201,7 @@ void TForm1::buildFrame() {
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(0, 52, 664, 329);
+    scaled::place(PageControl1, QRect(0, 52, 664, 329));
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     TabSheet2 = new QWidget;
@@ -231,9 +234,9 @@ void TForm1::buildTablePage() {
 
     Lbl00 = new ClickLabel(QStringLiteral("0"), TabSheet1);
     Lbl00->setObjectName(QStringLiteral("Lbl00"));
-    Lbl00->setGeometry(12, 13, 65, 21);
+    scaled::place(Lbl00, QRect(12, 13, 65, 21));
     Lbl00->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Lbl00->setFont(japaneseFont(Face::Gothic, 13, true));
+    scaled::setFont(Lbl00, japaneseFont(Face::Gothic, 13, true));
     Lbl00->setWordWrap(true);
     Lbl00->hide();
     connect(Lbl00, &ClickLabel::clicked, this, [this] { Lbl00Click(Lbl00); });
@@ -242,11 +245,11 @@ void TForm1::buildTablePage() {
 void TForm1::buildPracticePage() {
     Label10 = new QLabel(QStringLiteral("こたえとせつめい"), TabSheet2);
     Label10->setObjectName(QStringLiteral("Label10"));
-    Label10->setGeometry(8, 8, 87, 12);
+    scaled::place(Label10, QRect(8, 8, 87, 12));
 
     Edit1 = new QLineEdit(TabSheet2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(104, 8, 265, 20);
+    scaled::place(Edit1, QRect(104, 8, 265, 20));
     Edit1->setMaxLength(std::numeric_limits<int>::max());
 
     for (int i = 1; i <= 9; ++i)
@@ -258,7 +261,7 @@ void TForm1::buildPracticePage() {
 
     Btn00 =
         pushButton(TabSheet2, QStringLiteral("Btn00"), QStringLiteral("0"), QRect(8, 32, 65, 25));
-    Btn00->setFont(japaneseFont(Face::Gothic, 15, true));
+    scaled::setFont(Btn00, japaneseFont(Face::Gothic, 15, true));
     Btn00->setFocusPolicy(Qt::NoFocus);
     Btn00->hide();
     connect(Btn00, &QPushButton::clicked, this, [this] { Btn00Click(Btn00); });
@@ -267,15 +270,15 @@ void TForm1::buildPracticePage() {
 void TForm1::buildQuizPage() {
     StringGrid1 = new QuizGrid(TabSheet3);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(23, 12, 394, 254);
-    StringGrid1->setFont(japaneseFont(Face::PGothic, 17, true));
+    scaled::place(StringGrid1, QRect(23, 12, 394, 254));
+    scaled::setFont(StringGrid1, japaneseFont(Face::PGothic, 17, true));
 
     Label11 = new QLabel(TabSheet3);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setGeometry(424, 8, 225, 217);
+    scaled::place(Label11, QRect(424, 8, 225, 217));
     Label11->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label11->setWordWrap(true);
-    Label11->setFont(japaneseFont(Face::PMincho, 15));
+    scaled::setFont(Label11, japaneseFont(Face::PMincho, 15));
 
     BtnKotae = pushButton(TabSheet3, QStringLiteral("BtnKotae"), QStringLiteral("こたえ"),
                           QRect(440, 240, 75, 25));
@@ -285,9 +288,9 @@ void TForm1::buildQuizPage() {
     // cannot hear the beep, spoken by a screen reader.
     LabelResult = new Announcer(TabSheet3);
     LabelResult->setObjectName(QStringLiteral("LabelResult"));
-    LabelResult->setGeometry(424, 272, 225, 24);
+    scaled::place(LabelResult, QRect(424, 272, 225, 24));
     LabelResult->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    LabelResult->setFont(japaneseFont(Face::PGothic, 14, true));
+    scaled::setFont(LabelResult, japaneseFont(Face::PGothic, 14, true));
     LabelResult->setWordWrap(false);
     connect(BtnKotae, &QPushButton::clicked, this, &TForm1::BtnKotaeClick);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -297,9 +300,9 @@ void TForm1::buildBottomBar() {
     const QString newsCaption = webFolder() + QStringLiteral("のお知らせをたしかめる");
     Panel1 = new QLabel(newsCaption, this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 381, 664, 24);
+    scaled::place(Panel1, QRect(0, 381, 664, 24));
     Panel1->setAlignment(Qt::AlignCenter);
-    Panel1->setFont(japaneseFont(Face::PGothic, 13));
+    scaled::setFont(Panel1, japaneseFont(Face::PGothic, 13));
     Button1 = pushButton(Panel1, QStringLiteral("Button1"), newsCaption, QRect(0, 2, 663, 21));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 
@@ -362,12 +365,12 @@ void TForm1::buildKeyboardAccess() {
                 [this, i] { danListener->start(i); });
 
     // Zoom: the keys work on every page; the option file keeps the size.
-    zoomControl = new ZoomControl(this, size(), [this](int percent) {
-        services::writeZoom(optionPath_, percent,
+    zoomControl = new ZoomControl(this, NormalSize, [this](int percent, bool maximized) {
+        services::writeView(optionPath_, percent, maximized,
                             optionInUserFolder_ ? services::MissingFolder::Make
                                                 : services::MissingFolder::Fail);
     });
-    zoomControl->setPercent(services::readZoom(optionPath_));
+    zoomControl->startAt(services::readZoom(optionPath_), services::readMaximized(optionPath_));
     setAccessibleDescription(ZoomControl::keysInWords());
 
     // Spoken notices that need no place of their own on screen.
@@ -390,6 +393,8 @@ void TForm1::buildKeyboardAccess() {
     for (QToolButton* b : {ToolBtnEffectOn, ToolBtnEffectOff})
         connect(b, &QToolButton::clicked, this,
                 [this, b] { announcer->announce(b->accessibleName()); });
+    connect(zoomControl, &ZoomControl::said, announcer,
+            [this](const QString& words) { announcer->announce(words); });
 }
 
 void TForm1::FormCreate() {
@@ -398,9 +403,9 @@ void TForm1::FormCreate() {
     for (int i = 1; i <= 9; ++i) {
         for (int j = 1; j <= 9; ++j) {
             auto* label = new ClickLabel(TabSheet1);
-            label->setGeometry(i * 64 + 4, j * 24 + 40, 65, 22);
+            scaled::place(label, QRect(i * 64 + 4, j * 24 + 40, 65, 22));
             label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            label->setFont(Lbl00->font());
+            scaled::setFont(label, japaneseFont(Face::Gothic, 13, true));
             label->setObjectName(facts::labelName(i, j));
             label->setText(facts::tableCaption(i, j));
             label->setToolTip(facts::reading(i, j));
@@ -418,8 +423,8 @@ void TForm1::FormCreate() {
             auto* button = new QPushButton(facts::practiceCaption(i, j), TabSheet2);
             button->setFocusPolicy(Qt::NoFocus);
             button->setAutoDefault(false);
-            button->setGeometry(i * 64 + 4, j * 24 + 36, 65, 25);
-            button->setFont(Btn00->font());
+            scaled::place(button, QRect(i * 64 + 4, j * 24 + 36, 65, 25));
+            scaled::setFont(button, japaneseFont(Face::Gothic, 15, true));
             button->setObjectName(facts::buttonName(i, j));
             // Only the question: the answer comes with the press.
             button->setAccessibleName(button->text());
@@ -446,7 +451,7 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
     ReadOption();
-    if (openingSound_ && ToolBtnEffectOn->isChecked())
+    if (ToolBtnEffectOn->isChecked())
         PlayWav(QStringLiteral("Chorus1.wav"));
     MakeProblem();
 }
@@ -567,7 +572,9 @@ void TForm1::buildKentei() {
             ? QDir(programFolder_).filePath(QStringLiteral("kazukko-reports.so"))
             : reportsPluginPath_;
     kentei = new KenteiPage(std::move(services), TabSheet4);
-    kentei->setGeometry(TabSheet4->rect());
+    auto* fill = new QVBoxLayout(TabSheet4); // the page follows the zoom
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(kentei);
     kentei->show();
     kentei->placeInTabOrder(PageControl1->tabBar());
     kentei->openRecord();

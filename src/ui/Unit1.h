@@ -60,6 +60,9 @@ public:
     explicit TForm1(const QString& executablePath, const QString& configHome = {},
                     QWidget* parent = nullptr);
 
+    // The client area at 100 %.
+    static constexpr QSize NormalSize{664, 405};
+
     QString optionPath() const { return optionPath_; }
     ~TForm1() override;
 
@@ -77,10 +80,6 @@ public:
     void setAboutBox(TAboutBox* box) { aboutBox_ = box; }
 
     const services::SoundPlayer& player() const { return MediaPlayer1; }
-
-    // Whether showing the window plays the opening sound (not when the
-    // program starts again at a new zoom).
-    void setOpeningSound(bool on) { openingSound_ = on; }
 
     // Run-time controls, indexed [i][j] with i and j from 1 to 9.
     std::array<std::array<QPushButton*, 10>, 10> Btn{};
@@ -153,7 +152,6 @@ private:
     bool optionInUserFolder_ = false;
     services::SoundPlayer MediaPlayer1;
     TAboutBox* aboutBox_ = nullptr;
-    bool openingSound_ = true;
 };
 
 } // namespace ui

@@ -1,16 +1,22 @@
 #pragma once
-// Zoom for small hands and eyes: Ctrl++ and Ctrl+- step through 100 to 200 %,
-// Ctrl+0 returns to 100 %, F11 takes the largest step that fits the screen.
-// Qt scales a window only as the program starts, so a change asks for a new
-// start at the new zoom (changeRequested), with what the child was doing.
+// Zoom for small hands and eyes, in the running window. Ctrl++ and Ctrl+-
+// step through 100 to 200 %, Ctrl+0 returns to 100 %, F11 takes the largest
+// step that fits the monitor the window is on. The window can also be
+// resized by its edges or maximised: its content is then drawn as large as
+// the window allows, proportions kept, centred. The window keeps its place;
+// it moves only as far as it must to stay on its monitor.
 
 #include "zoom/Zoom.h"
 
+#include <QKeySequence>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 
 #include <functional>
 
+class QScreen;
+class QTimer;
 class QWidget;
 
 namespace ui {
@@ -18,17 +24,21 @@ namespace ui {
 class ZoomControl final : public QObject {
     Q_OBJECT
 public:
-    // The window's size at 100 %; save stores a new zoom (may throw
-    // services::Error, shown, and the zoom still changes).
-    ZoomControl(QWidget* window, QSize normalSize, std::function<void(int percent)> save);
+    // The window's client area at 100 %; save keeps the zoom for the next
+    // start (may throw services::Error, shown, and the zoom still changes).
+    ZoomControl(QWidget* window, QSize normalSize,
+                std::function<void(int percent, bool maximized)> save);
 
-    int percent() const { return percent_; }
-public slots:
-    // The zoom this start runs at, as main set it.
-    void setPercent(int percent) { percent_ = percent; }
+    // The content's size now, in percent of its size at 100 %.
+    int percent() const { return zoom::percentOf(factor_); }
+    double factor() const { return factor_; }
+    QPoint offset() const { return offset_; }
 
-public:
-    // What the screen offers; the window's own screen unless a test says so.
+    // A zoom kept from the last run, before the window is first shown: the
+    // window opens at it, or at the largest step that fits when it does not.
+    void startAt(int percent, bool maximized);
+
+    // What the monitor offers; the window's own monitor unless a test says so.
     void setScreenSource(std::function<zoom::Screen()> source) { screen_ = std::move(source); }
     zoom::Screen screen() const;
 
@@ -37,23 +47,37 @@ public:
     void reset();
     void fitScreen();
 
-    // Puts the window in the middle of its screen's available area.
-    void centre();
-
-    // The keys, in words, for the window's accessible description.
+    // The keys, in words.
     static QString keysInWords();
+    // Whether a key is one of the zoom's.
+    static bool isZoomKey(QKeyCombination key);
 
 signals:
-    void changeRequested(int percent);
+    // The content is drawn at a new size.
+    void zoomed(int percent);
+    // What a key did, in words for a screen reader.
+    void said(const QString& words);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void change(int percent);
+    void stepTo(int percent);
+    void refit();
+    void keep();
+    bool maximized() const;
+    QScreen* monitor() const;
 
     QWidget* window_;
     QSize normalSize_;
-    std::function<void(int)> save_;
+    std::function<void(int, bool)> save_;
     std::function<zoom::Screen()> screen_;
-    int percent_ = zoom::Normal;
+    double factor_ = 1.0;
+    QPoint offset_;
+    int normalPercent_ = zoom::Normal; // the zoom when not maximised
+    int keptPercent_ = zoom::Normal;   // what the option file holds
+    bool keptMaximized_ = false;
+    QTimer* keepLater_;
 };
 
 } // namespace ui

@@ -8,7 +8,7 @@ namespace zoom {
 int parsePercent(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok || std::find(Steps.begin(), Steps.end(), value) == Steps.end())
+    if (!ok || value < Normal || value > Largest)
         return Normal;
     return value;
 }
@@ -17,7 +17,7 @@ bool fits(int percent, const Screen& screen) {
     if (percent <= Normal)
         return true; // nothing smaller to fall back on
     const double f = percent / 100.0;
-    // Qt rounds a scaled size to whole pixels; half a pixel is no reason to refuse.
+    // Sizes are whole pixels; half a pixel is no reason to refuse.
     const double width = std::floor(screen.client.width() * f + 0.5) + screen.frame.width();
     const double height = std::floor(screen.client.height() * f + 0.5) + screen.frame.height();
     return width <= screen.available.width() && height <= screen.available.height();
@@ -44,10 +44,39 @@ int largestFitting(const Screen& screen) {
     return Normal;
 }
 
-QByteArray scaleFactor(int percent, double userFactor) {
-    if (!(userFactor > 0.0) || !std::isfinite(userFactor))
-        userFactor = 1.0;
-    return QByteArray::number(userFactor * percent / 100.0, 'g', 6);
+Fit fitInside(QSizeF normal, QSizeF area) {
+    if (normal.isEmpty())
+        return {};
+    const auto drawn = [&normal](int percent) {
+        return QSizeF(std::floor(normal.width() * percent / 100.0 + 0.5),
+                      std::floor(normal.height() * percent / 100.0 + 0.5));
+    };
+    // Whole percents: a step's own window size gives the step, and a window
+    // dragged by a pixel does not lay everything out again.
+    const double raw = std::min(area.width() / normal.width(), area.height() / normal.height());
+    int percent = int(std::lround(raw * 100));
+    while (percent > Normal &&
+           (drawn(percent).width() > area.width() || drawn(percent).height() > area.height()))
+        --percent;
+    percent = std::max(percent, Normal);
+    const QSizeF size = drawn(percent);
+    return {percent / 100.0, QPoint(int(std::max(0.0, (area.width() - size.width()) / 2)),
+                                    int(std::max(0.0, (area.height() - size.height()) / 2)))};
+}
+
+int percentOf(double factor) {
+    return std::clamp(int(std::lround(factor * 100)), Normal, Largest);
+}
+
+QPoint keepInside(QRect frame, QSize size, QRect available) {
+    QPoint at = frame.topLeft();
+    if (!available.isValid())
+        return at;
+    // Left or up as far as needed, but not past the area's own corner: a
+    // window larger than the area keeps its title bar in reach.
+    at.setX(std::max(std::min(at.x(), available.right() + 1 - size.width()), available.left()));
+    at.setY(std::max(std::min(at.y(), available.bottom() + 1 - size.height()), available.top()));
+    return at;
 }
 
 } // namespace zoom

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Zoom on real displays of 1920x1080 and 1280x800: the program starts again in
-# place at each step, the window follows, the quiz sheet stays, a click lands
-# where it is drawn, and the size is kept for the next start. zoom.py does
-# the checks through the window system and AT-SPI. Every process it starts
-# is ended by its PID. Usage: zoom.sh APP_DIR SCREENSHOT_DIR
+# Zoom in place on a real desktop: one wide display split into two monitors
+# (a 1366x768 laptop and a 1920x1080 projector beside it), a window manager
+# (openbox), the accessibility bus and SDL's disk audio. zoom.py does the
+# checks through the window system and AT-SPI; every process this starts is
+# ended by its PID. Usage: zoom.sh APP_DIR SCREENSHOT_DIR
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 app_dir="$1"
@@ -21,7 +21,18 @@ cleanup() {
 trap cleanup EXIT
 desktop_init "$work"
 mkdir -p "$work/app" "$shots"
-cp "$app_dir"/kazukko "$app_dir"/*.wav "$work/app/"
+cp "$app_dir"/kazukko "$app_dir"/kazukko-reports.so "$app_dir"/*.wav "$work/app/"
+
+start_xvfb 3286x1080
+xrandr --setmonitor LAPTOP 1366/300x768/200+0+0 screen >/dev/null
+xrandr --setmonitor PROJECTOR 1920/500x1080/300+1366+0 none >/dev/null
+openbox >"$work/openbox.log" 2>&1 &
+desktop_pids+=($!)
+for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+start_accessibility
 
 start_program() {
     (cd "$work/app" && exec env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb \
@@ -33,7 +44,7 @@ start_program() {
 
 # Runs a phase of zoom.py against the program, which then ends with Ctrl+Q.
 phase() {
-    /usr/bin/python3 "$here/zoom.py" "$1" "$work/app" "$work/audio.raw" "$shots" ||
+    /usr/bin/python3 "$here/zoom.py" "$1" "$work" "$shots" ||
         fail "zoom checks ($1) failed; the program said: $(tail -5 "$work/app.log")"
     for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
@@ -43,21 +54,8 @@ phase() {
     ((status == 0)) || fail "the program ended with $status: $(tail -5 "$work/app.log")"
 }
 
-start_screen() {
-    end_accessibility
-    desktop_cleanup
-    start_xvfb "$1"
-    start_accessibility
-}
-
-start_screen 1920x1080
 start_program
-phase big
+phase inplace
 start_program
 phase kept
-
-start_screen 1280x800
-start_program
-phase small
-grep -q "could not start again" "$work/app.log" && fail "a restart failed: $(cat "$work/app.log")"
 echo "1 passed, 0 failed"

@@ -44,6 +44,8 @@ private slots:
     void readZoom();
     void writeZoomLeavesOptionAlone_data();
     void writeZoomLeavesOptionAlone();
+    void maximised_data();
+    void maximised();
 
 private:
     QTemporaryDir dir_;
@@ -260,7 +262,8 @@ void OptionFileTest::readZoom_data() {
     QTest::newRow("no file section") << "[Option]\neffect=1\n"_ba << 100;
     QTest::newRow("empty") << "[View]\nzoom=\n"_ba << 100;
     QTest::newRow("nonsense") << "[View]\nzoom=huge\n"_ba << 100;
-    QTest::newRow("not a step") << "[View]\nzoom=160\n"_ba << 100;
+    QTest::newRow("a window's own size") << "[View]\nzoom=160\n"_ba << 160;
+    QTest::newRow("smaller than 100") << "[View]\nzoom=90\n"_ba << 100;
     QTest::newRow("too large") << "[View]\nzoom=1000\n"_ba << 100;
     QTest::newRow("in the wrong section") << "[Option]\nzoom=150\n"_ba << 100;
 }
@@ -305,6 +308,31 @@ void OptionFileTest::writeZoomLeavesOptionAlone() {
     writeEffect(ini, !effect);
     QCOMPARE(services::readZoom(ini), percent);
     QCOMPARE(readEffect(ini), !effect);
+}
+
+void OptionFileTest::maximised_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<QByteArray>("after");
+    // Never maximised: no line for it.
+    QTest::newRow("not maximised")
+        << "[Option]\neffect=1\n"_ba << false << "[Option]\neffect=1\n[View]\nzoom=150\n"_ba;
+    QTest::newRow("maximised") << "[Option]\neffect=1\n"_ba << true
+                               << "[Option]\neffect=1\n[View]\nzoom=150\nmaximized=1\n"_ba;
+    QTest::newRow("no longer maximised")
+        << "[View]\nzoom=100\nmaximized=1\n"_ba << false << "[View]\nzoom=150\nmaximized=0\n"_ba;
+}
+
+void OptionFileTest::maximised() {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, maximized);
+    QFETCH(QByteArray, after);
+    const QString ini = dir_.filePath(u"view-write.ini"_s);
+    QVERIFY(testing::writeFile(ini, before));
+    services::writeView(ini, 150, maximized);
+    QCOMPARE(readAll(ini), after);
+    QCOMPARE(services::readMaximized(ini), maximized);
+    QCOMPARE(services::readZoom(ini), 150);
 }
 
 int runOptionFileTests(int argc, char** argv) {

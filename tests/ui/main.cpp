@@ -9,6 +9,7 @@ int runKeyboardTests(int argc, char** argv);
 int runKenteiTests(int argc, char** argv);
 int runZoomTests(int argc, char** argv);
 int runFamilyTests(int argc, char** argv);
+int runTextFitTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
     failures += runKenteiTests(argc, argv);
     failures += runZoomTests(argc, argv);
     failures += runFamilyTests(argc, argv);
+    failures += runTextFitTests(argc, argv);
     return failures;
 }

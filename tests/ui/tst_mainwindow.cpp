@@ -87,8 +87,11 @@ void MainWindowTest::window() {
     ui::TForm1& form = folder.open();
     QCOMPARE(form.windowTitle(), u"かずっこ ver. 1.0"_s);
     QCOMPARE(form.size(), QSize(664, 405));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    QVERIFY(!(form.windowFlags() & Qt::WindowMinMaxButtonsHint));
+    // It can be maximised and made larger, never smaller than at 100 %.
+    QCOMPARE(form.minimumSize(), QSize(664, 405));
+    QCOMPARE(form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowCloseButtonHint);
 
     auto* pages = child<QTabWidget>(form, u"PageControl1"_s);

@@ -1,7 +1,8 @@
-#include "zoom/Handover.h"
 #include "zoom/Zoom.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,11 +27,10 @@ private slots:
     void steps();
     void largest_data();
     void largest();
-    void scaleFactor_data();
-    void scaleFactor();
-    void handoverRoundTrip();
-    void handoverRefused_data();
-    void handoverRefused();
+    void fitInside_data();
+    void fitInside();
+    void keepInside_data();
+    void keepInside();
 };
 
 void ZoomTest::parse_data() {
@@ -41,9 +41,13 @@ void ZoomTest::parse_data() {
     QTest::newRow("largest") << u"200"_s << 200;
     QTest::newRow("missing") << QString() << 100;
     QTest::newRow("empty") << u""_s << 100;
-    QTest::newRow("between steps") << u"130"_s << 100;
-    QTest::newRow("past the last") << u"250"_s << 100;
+    // A window resized by its edges keeps its own size.
+    QTest::newRow("between steps") << u"130"_s << 130;
+    QTest::newRow("past the last step") << u"250"_s << 250;
+    QTest::newRow("largest kept") << u"400"_s << 400;
+    QTest::newRow("past the largest") << u"401"_s << 100;
     QTest::newRow("below the first") << u"50"_s << 100;
+    QTest::newRow("zero") << u"0"_s << 100;
     QTest::newRow("negative") << u"-150"_s << 100;
     QTest::newRow("words") << u"big"_s << 100;
     QTest::newRow("a fraction") << u"1.5"_s << 100;
@@ -76,6 +80,10 @@ void ZoomTest::steps_data() {
     // The frame does not scale but counts: 810 + 30 > 830.
     QTest::newRow("frame counts") << 175 << screenOf(1920, 830, 30) << 0 << 150;
     QTest::newRow("tiny screen") << 100 << screenOf(640, 400) << 0 << 0;
+    // From a size of the window's own: the steps on either side.
+    QTest::newRow("137 between steps") << 137 << full << 150 << 125;
+    QTest::newRow("101 just past 100") << 101 << full << 125 << 100;
+    QTest::newRow("260 maximised large") << 260 << full << 0 << 200;
 }
 
 void ZoomTest::steps() {
@@ -109,88 +117,65 @@ void ZoomTest::largest() {
     QCOMPARE(zoom::largestFitting(screen), percent);
 }
 
-void ZoomTest::scaleFactor_data() {
-    QTest::addColumn<int>("percent");
-    QTest::addColumn<double>("user");
-    QTest::addColumn<QByteArray>("factor");
-    QTest::newRow("125") << 125 << 1.0 << QByteArray("1.25");
-    QTest::newRow("200") << 200 << 1.0 << QByteArray("2");
-    QTest::newRow("on top of the user's 2") << 150 << 2.0 << QByteArray("3");
-    QTest::newRow("the user's 1.5") << 175 << 1.5 << QByteArray("2.625");
-    QTest::newRow("nonsense user factor") << 150 << -1.0 << QByteArray("1.5");
-    QTest::newRow("zero user factor") << 150 << 0.0 << QByteArray("1.5");
+void ZoomTest::fitInside_data() {
+    QTest::addColumn<QSizeF>("area");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("100 %") << QSizeF(664, 405) << 1.0 << QPoint(0, 0);
+    // A step's own size gives the step, not a hair under it: 506 is 405 × 1.25 rounded.
+    QTest::newRow("a step's size") << QSizeF(830, 506) << 1.25 << QPoint(0, 0);
+    QTest::newRow("175 %") << QSizeF(1162, 709) << 1.75 << QPoint(0, 0);
+    // Maximised on 1366 × 768 less a title bar: the height decides, centred across.
+    QTest::newRow("wide: height decides") << QSizeF(1366, 738) << 1.82 << QPoint(79, 0);
+    QTest::newRow("tall: width decides") << QSizeF(996, 900) << 1.5 << QPoint(0, 146);
+    QTest::newRow("smaller than at 100 %") << QSizeF(500, 300) << 1.0 << QPoint(0, 0);
+    QTest::newRow("empty") << QSizeF() << 1.0 << QPoint(0, 0);
 }
 
-void ZoomTest::scaleFactor() {
-    QFETCH(int, percent);
-    QFETCH(double, user);
-    QFETCH(QByteArray, factor);
-    QCOMPARE(zoom::scaleFactor(percent, user), factor);
+void ZoomTest::fitInside() {
+    QFETCH(QSizeF, area);
+    QFETCH(double, factor);
+    QFETCH(QPoint, offset);
+    const zoom::Fit fit = zoom::fitInside(QSizeF(664, 405), area);
+    QCOMPARE(fit.factor, factor);
+    QCOMPARE(fit.offset, offset);
+    // What is drawn never spills out of the area.
+    if (!area.isEmpty() && area.width() >= 664 && area.height() >= 405) {
+        QVERIFY(std::lround(664 * fit.factor) + 2 * fit.offset.x() <= area.width());
+        QVERIFY(std::lround(405 * fit.factor) + 2 * fit.offset.y() <= area.height());
+    }
 }
 
-void ZoomTest::handoverRoundTrip() {
-    zoom::Handover s;
-    s.zoom = 175;
-    s.page = 2;
-    s.effect = true;
-    s.cells[0][0] = u"1"_s;
-    s.cells[3][2] = u" ○"_s;
-    s.cells[8][8] = u"８１"_s;
-    s.checkEnabled = false;
-    s.result = u"ぜんぶ　○に　なりました！"_s;
-    s.practiceLine = u"３×４＝１２　さざんが　じゅうに"_s;
-    s.gridCol = 4;
-    s.gridRow = 7;
-    s.focus = u"StringGrid1"_s;
-    s.kenteiMode = 2;
-    s.kenteiRoundDan = 7;
-    s.kenteiRoundMode = 2;
-    const std::optional<zoom::Handover> back = zoom::fromJson(zoom::toJson(s));
-    QVERIFY(back.has_value());
-    QVERIFY(*back == s);
-
-    const zoom::Handover fresh;
-    QVERIFY(zoom::fromJson(zoom::toJson(fresh)) == fresh);
-
-    // Only a zoom: a fresh start at that size, nothing to put back.
-    zoom::Handover onlyZoom;
-    onlyZoom.zoom = 150;
-    onlyZoom.restore = false;
-    const auto zoomOnly = zoom::fromJson(zoom::toJson(onlyZoom));
-    QVERIFY(zoomOnly && !zoomOnly->restore);
-    QCOMPARE(zoomOnly->zoom, 150);
-    QVERIFY(!zoom::fromJson(R"({"zoom":130})").has_value());
+void ZoomTest::keepInside_data() {
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("at");
+    const QRect laptop(0, 32, 1366, 736); // a 32-px panel at the top
+    const QRect projector(1366, 0, 1920, 1080);
+    QTest::newRow("room to grow: stays")
+        << QRect(100, 100, 664, 435) << QSize(830, 536) << laptop << QPoint(100, 100);
+    QTest::newRow("past the bottom: up as far as needed")
+        << QRect(100, 300, 830, 536) << QSize(996, 638) << laptop << QPoint(100, 32 + 736 - 638);
+    QTest::newRow("past the right: left as far as needed")
+        << QRect(600, 40, 664, 435) << QSize(996, 638) << laptop << QPoint(1366 - 996, 40);
+    QTest::newRow("on the second monitor: stays on it")
+        << QRect(1500, 50, 830, 536) << QSize(1328, 840) << projector << QPoint(1500, 50);
+    QTest::newRow("second monitor, past its right edge")
+        << QRect(2800, 50, 830, 536) << QSize(1328, 840) << projector
+        << QPoint(1366 + 1920 - 1328, 50);
+    QTest::newRow("larger than the area: its corner")
+        << QRect(100, 100, 664, 435) << QSize(1400, 800) << laptop << QPoint(0, 32);
+    QTest::newRow("no area known")
+        << QRect(5, 6, 664, 435) << QSize(830, 536) << QRect() << QPoint(5, 6);
 }
 
-void ZoomTest::handoverRefused_data() {
-    QTest::addColumn<QByteArray>("json");
-    zoom::Handover good;
-    const QByteArray ok = zoom::toJson(good);
-    const auto with = [&](const char* from, const char* to) {
-        QByteArray j = ok;
-        j.replace(from, to);
-        return j;
-    };
-    QTest::newRow("not JSON") << QByteArray("page=2");
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("an array") << QByteArray("[]");
-    QTest::newRow("page out of range") << with("\"page\":0", "\"page\":4");
-    QTest::newRow("page a fraction") << with("\"page\":0", "\"page\":1.5");
-    QTest::newRow("page text") << with("\"page\":0", "\"page\":\"1\"");
-    QTest::newRow("zoom past 200") << with("\"zoom\":100", "\"zoom\":400");
-    QTest::newRow("cell past the grid") << with("\"gridCol\":1", "\"gridCol\":10");
-    QTest::newRow("effect a number") << with("\"effect\":false", "\"effect\":1");
-    QTest::newRow("eight columns") << with("[\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"],", "");
-    QTest::newRow("a cell a number") << with("[\"\",", "[5,");
-    QTest::newRow("a cell far too long")
-        << with("\"result\":\"\"", "\"result\":\"" + QByteArray(300, 'x') + "\"");
-    QTest::newRow("round 段 10") << with("\"kenteiRoundDan\":-1", "\"kenteiRoundDan\":10");
-    QTest::newRow("missing key") << with("\"focus\":\"\",", "");
-}
-
-void ZoomTest::handoverRefused() {
-    QFETCH(QByteArray, json);
-    QVERIFY(!zoom::fromJson(json).has_value());
+void ZoomTest::keepInside() {
+    QFETCH(QRect, frame);
+    QFETCH(QSize, size);
+    QFETCH(QRect, available);
+    QFETCH(QPoint, at);
+    QCOMPARE(zoom::keepInside(frame, size, available), at);
 }
 
 QTEST_GUILESS_MAIN(ZoomTest)
