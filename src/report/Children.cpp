@@ -65,4 +65,22 @@ QString problemText(NameProblem problem) {
     return {};
 }
 
+QString adultProblemText(NameProblem problem) {
+    switch (problem) {
+    case NameProblem::None:
+        return {};
+    case NameProblem::Empty:
+        return QStringLiteral("名前を入れてください。");
+    case NameProblem::TooLong:
+        return QStringLiteral("名前は%1文字までです。").arg(MaxNameLength);
+    case NameProblem::NotLetters:
+        return QStringLiteral("名前には、ひらがな・カタカナ・漢字・ローマ字だけが使えます。");
+    case NameProblem::Taken:
+        return QStringLiteral("その名前の子はもういます。");
+    case NameProblem::NotKept:
+        return QStringLiteral("記録に書き込めませんでした。");
+    }
+    return {};
+}
+
 } // namespace report

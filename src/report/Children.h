@@ -23,7 +23,9 @@ QString tidyName(const QString& name);
 // Whether `name` (tidied) can be a child's name beside `others`.
 // Letters only: hiragana, katakana, kanji or Latin, 1 to 10 of them.
 NameProblem checkName(const QString& name, const QStringList& others);
-// What the child or the grown-up reads when a name cannot be taken.
+// What the child reads when a name cannot be taken.
 QString problemText(NameProblem problem);
+// What a grown-up reads: ordinary Japanese.
+QString adultProblemText(NameProblem problem);
 
 } // namespace report

@@ -1,7 +1,12 @@
 #include "Csv.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QIODevice>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace report {
 
@@ -14,27 +19,104 @@ QString quoted(const QString& field) {
     return u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString offsetText(int seconds) {
+    const int minutes = std::abs(seconds) / 60;
+    // "UTC+09:00": a spreadsheet keeps it as it is, not as a time of day.
+    return QStringLiteral("UTC%1%2:%3")
+        .arg(QChar(seconds < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<int> offsetFrom(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^UTC([+-])(\\d\\d):(\\d\\d)$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int seconds = (m.captured(2).toInt() * 60 + m.captured(3).toInt()) * 60;
+    return m.captured(1) == u"-" ? -seconds : seconds;
+}
+
 } // namespace
 
 QStringList csvHeader() {
-    return {QStringLiteral("なまえ"),       QStringLiteral("日時"),
-            QStringLiteral("ラウンド"),     QStringLiteral("モード"),
-            QStringLiteral("かけられる数"), QStringLiteral("かける数"),
-            QStringLiteral("正誤"),         QStringLiteral("秒")};
+    return {QStringLiteral("なまえ"),   QStringLiteral("日時"),   QStringLiteral("UTCとの差"),
+            QStringLiteral("ラウンド"), QStringLiteral("モード"), QStringLiteral("かけられる数"),
+            QStringLiteral("かける数"), QStringLiteral("正誤"),   QStringLiteral("秒")};
 }
 
-QStringList csvFields(const QString& child, const drill::RecordedAnswer& row) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(row.at);
-    // With its offset, so that the time means one moment wherever it is read.
-    const QString at = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
-    return {child,
-            at,
-            row.round,
-            drill::modeName(row.mode),
-            QString::number(row.fact.i),
-            QString::number(row.fact.j),
-            row.right ? QStringLiteral("せいかい") : QStringLiteral("まちがい"),
-            QString::number(row.seconds, 'f', 2)};
+QStringList csvFields(const CsvAnswer& a) {
+    return {a.child,
+            a.at.toString(DateTimeFormat),
+            offsetText(a.at.offsetFromUtc()),
+            QString::number(a.round),
+            drill::modeName(a.mode),
+            QString::number(a.fact.i),
+            QString::number(a.fact.j),
+            a.right ? QStringLiteral("せいかい") : QStringLiteral("まちがい"),
+            QString::number(a.seconds, 'f', 2)};
+}
+
+std::optional<CsvAnswer> csvAnswer(const QStringList& f) {
+    if (f.size() != csvHeader().size())
+        return std::nullopt;
+    CsvAnswer a;
+    a.child = f[0];
+    const std::optional<int> offset = offsetFrom(f[2]);
+    const QDateTime local = QDateTime::fromString(f[1], DateTimeFormat);
+    if (!offset || !local.isValid())
+        return std::nullopt;
+    a.at = QDateTime(local.date(), local.time(), Qt::OffsetFromUTC, *offset);
+    bool ok = false;
+    a.round = f[3].toInt(&ok);
+    if (!ok || a.round < 1)
+        return std::nullopt;
+    std::optional<drill::Mode> mode;
+    for (drill::Mode m :
+         {drill::Mode::Agari, drill::Mode::Sagari, drill::Mode::Barabara, drill::Mode::Review})
+        if (drill::modeName(m) == f[4])
+            mode = m;
+    const int i = f[5].toInt();
+    const int j = f[6].toInt();
+    if (!mode || i < 1 || i > 9 || j < 1 || j > 9)
+        return std::nullopt;
+    a.mode = *mode;
+    a.fact = {i, j};
+    if (f[7] != QStringLiteral("せいかい") && f[7] != QStringLiteral("まちがい"))
+        return std::nullopt;
+    a.right = f[7] == QStringLiteral("せいかい");
+    a.seconds = f[8].toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return a;
+}
+
+QList<CsvAnswer> csvAnswers(const ChildRows& child) {
+    // Rounds in the order they were started.
+    QList<std::pair<qint64, QString>> starts;
+    for (const drill::RecordedAnswer& r : child.rows)
+        starts.append({r.roundStarted, r.round});
+    std::sort(starts.begin(), starts.end());
+    QHash<QString, int> numbers;
+    for (const auto& start : starts)
+        if (!numbers.contains(start.second))
+            numbers.insert(start.second, int(numbers.size()) + 1);
+    QList<CsvAnswer> out;
+    for (const drill::RecordedAnswer& r : child.rows) {
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(r.at);
+        CsvAnswer a;
+        a.child = child.name;
+        a.at = local.toOffsetFromUtc(local.offsetFromUtc());
+        a.round = numbers.value(r.round);
+        a.mode = r.mode;
+        a.fact = r.fact;
+        a.right = r.right;
+        a.seconds = r.seconds;
+        out.append(a);
+    }
+    return out;
 }
 
 bool writeCsv(QIODevice& out, const QList<ChildRows>& children) {
@@ -48,8 +130,8 @@ bool writeCsv(QIODevice& out, const QList<ChildRows>& children) {
     if (out.write("\xEF\xBB\xBF", 3) != 3 || !line(csvHeader()))
         return false;
     for (const ChildRows& c : children)
-        for (const drill::RecordedAnswer& r : c.rows)
-            if (!line(csvFields(c.name, r)))
+        for (const CsvAnswer& a : csvAnswers(c))
+            if (!line(csvFields(a)))
                 return false;
     return true;
 }

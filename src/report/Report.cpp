@@ -3,19 +3,20 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
 QString periodName(Period period) {
     switch (period) {
     case Period::Week:
-        return QStringLiteral("7にちかん");
+        return QStringLiteral("過去7日間");
     case Period::Month:
-        return QStringLiteral("30にちかん");
+        return QStringLiteral("過去30日間");
     case Period::All:
         break;
     }
-    return QStringLiteral("ぜんぶ");
+    return QStringLiteral("すべて");
 }
 
 QDate dayOf(qint64 ms) {
@@ -58,16 +59,46 @@ QList<RecordedAnswer> within(const QList<RecordedAnswer>& rows, Period period, Q
     return out;
 }
 
+QDate periodStart(const QList<RecordedAnswer>& rows, Period period, QDate today) {
+    QDate from = firstDay(period, today);
+    if (from.isValid())
+        return from;
+    from = today;
+    for (const RecordedAnswer& r : rows)
+        from = std::min(from, dayOf(r.at));
+    return from;
+}
+
+Scale niceScale(double largest, int lines, double least) {
+    const double rough = std::max(least, largest / std::max(1, lines));
+    double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        step = m * power;
+        if (step >= rough * (1 - 1e-9))
+            break;
+    }
+    step = std::max(step, least);
+    const double top = std::max(step, std::ceil(largest / step - 1e-9) * step);
+    return {top, step};
+}
+
+QList<QDate> dayTicks(QDate first, QDate last, int labels) {
+    if (!first.isValid() || !last.isValid() || first > last)
+        return {};
+    const qint64 span = first.daysTo(last);
+    const qint64 step = std::max<qint64>(1, (span + labels - 2) / std::max(1, labels - 1));
+    QList<QDate> out;
+    for (QDate d = last; d >= first; d = d.addDays(-step))
+        out.prepend(d);
+    return out;
+}
+
 QList<DayCount> perDay(const QList<RecordedAnswer>& rows, Period period, QDate today) {
     const QList<RecordedAnswer> kept = within(rows, period, today);
-    QDate from = firstDay(period, today);
-    if (!from.isValid()) {
-        if (kept.isEmpty())
-            return {};
-        from = today;
-        for (const RecordedAnswer& r : kept)
-            from = std::min(from, dayOf(r.at));
-    }
+    if (period == Period::All && kept.isEmpty())
+        return {};
+    const QDate from = periodStart(kept, period, today);
     QList<DayCount> out;
     for (QDate d = from; d <= today; d = d.addDays(1))
         out.append(DayCount{d, 0, 0});
@@ -104,6 +135,17 @@ QList<BestPoint> bestTimes(const QList<RecordedAnswer>& rows, int dan, Mode mode
             out.append(p);
     }
     return out;
+}
+
+bool NigateFact::wrong() const {
+    return std::any_of(lastThree.begin(), lastThree.end(),
+                       [](const RecordedAnswer& a) { return !a.right; });
+}
+
+bool NigateFact::slow() const {
+    return std::any_of(lastThree.begin(), lastThree.end(), [](const RecordedAnswer& a) {
+        return a.right && a.seconds > drill::SlowSeconds;
+    });
 }
 
 QList<NigateFact> nigateFacts(const QList<RecordedAnswer>& rows) {
@@ -149,6 +191,16 @@ QString secondsText(qint64 ms) {
     if (ms < 0)
         return QStringLiteral("―");
     return QStringLiteral("%1びょう").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
+QString adultSecondsText(qint64 ms) {
+    if (ms < 0)
+        return QStringLiteral("―");
+    return QStringLiteral("%1秒").arg(double(ms) / 1000.0, 0, 'f', 1);
+}
+
+QString cardFileName(const QString& child) {
+    return QStringLiteral("九九カード-%1.pdf").arg(child);
 }
 
 } // namespace report

@@ -17,11 +17,28 @@ using drill::Mode;
 using drill::RecordedAnswer;
 
 enum class Period { Week, Month, All };
-QString periodName(Period period); // "7にちかん", "30にちかん", "ぜんぶ"
+QString periodName(Period period); // "過去7日間", "過去30日間", "すべて"
 
 QDate dayOf(qint64 ms);
 // The rows answered on the period's days up to `today`.
 QList<RecordedAnswer> within(const QList<RecordedAnswer>& rows, Period period, QDate today);
+// The period's first day; for everything, the first answer's day (today
+// when there is none). It always ends today.
+QDate periodStart(const QList<RecordedAnswer>& rows, Period period, QDate today);
+
+// An axis from 0 to `top` with a line at every `step`: steps of 1, 2 or 5
+// times a power of ten, never below `least`, at most `lines` of them, so
+// that every line's label is its exact value.
+struct Scale {
+    double top = 0;
+    double step = 1;
+    friend bool operator==(const Scale&, const Scale&) = default;
+};
+Scale niceScale(double largest, int lines = 6, double least = 1);
+
+// The days a day axis from `first` to `last` labels: `last` and every
+// `step` whole days before it, at most `labels` of them, oldest first.
+QList<QDate> dayTicks(QDate first, QDate last, int labels = 8);
 
 struct DayCount {
     QDate day;
@@ -53,6 +70,9 @@ QList<BestPoint> bestTimes(const QList<RecordedAnswer>& rows, int dan, Mode mode
 struct NigateFact {
     Fact fact;
     QList<RecordedAnswer> lastThree; // oldest first
+    // Why it is にがて: a wrong answer among them, a right one over 5 s.
+    bool wrong() const;
+    bool slow() const;
 };
 // The にがて facts in table order, each with its last three answers.
 QList<NigateFact> nigateFacts(const QList<RecordedAnswer>& rows);
@@ -75,8 +95,11 @@ struct Card {
     bool meijin() const;
 };
 Card cardFor(const QString& name, const QList<RecordedAnswer>& rows, QDate date);
-// A time as the child and the grown-up read it: "12.3びょう", or "―" for
-// none (a negative time).
+// A time as the child reads it: "12.3びょう", or "―" for none (a negative time).
 QString secondsText(qint64 ms);
+// As a grown-up reads it: "12.3秒", or "―".
+QString adultSecondsText(qint64 ms);
+// The file a child's card is saved to, whichever way: "九九カード-たろう.pdf".
+QString cardFileName(const QString& child);
 
 } // namespace report

@@ -5,11 +5,13 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPdfWriter>
@@ -46,6 +48,21 @@ QList<report::DayCount> readable(const QList<report::DayCount>& days) {
     return out;
 }
 
+// A value axis from 0 whose every line falls on a round value and is
+// labelled with exactly that value.
+void roundLines(QValueAxis* axis, const report::Scale& scale, const QString& format) {
+    axis->setRange(0, scale.top);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(scale.step);
+    axis->setMinorTickCount(0);
+    axis->setLabelFormat(format);
+}
+
+QString dayLabel(QDate day) {
+    return day.toString(QStringLiteral("M/d"));
+}
+
 } // namespace
 
 QFont ReportsPluginImpl::font(double pixels, bool bold) const {
@@ -76,8 +93,8 @@ QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
 QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidget* parent) {
     const QList<report::DayCount> shown = readable(days);
     const bool weekly = shown.size() != days.size();
-    auto* right = new QBarSet(QStringLiteral("せいかい"));
-    auto* wrong = new QBarSet(QStringLiteral("まちがい"));
+    auto* right = new QBarSet(QStringLiteral("正解"));
+    auto* wrong = new QBarSet(QStringLiteral("間違い"));
     right->setColor(Right);
     wrong->setColor(Wrong);
     QStringList labels;
@@ -85,7 +102,7 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     for (const report::DayCount& d : shown) {
         *right << d.right;
         *wrong << d.wrong;
-        labels << d.day.toString(QStringLiteral("M/d"));
+        labels << dayLabel(d.day);
         most = std::max(most, d.right + d.wrong);
     }
     auto* series = new QStackedBarSeries;
@@ -95,31 +112,27 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
-    titled(x, weekly ? QStringLiteral("しゅう（はじまりの　ひ）") : QStringLiteral("ひにち"));
+    titled(x, weekly ? QStringLiteral("週（始まりの日）") : QStringLiteral("日付"));
     if (shown.size() > 14)
         x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
-    // Whole numbers on every line: the top a multiple of five, five steps.
-    const int top = std::max(10, (most + most / 10 + 4) / 5 * 5);
-    y->setRange(0, top);
-    y->setTickCount(6);
-    y->setLabelFormat(QStringLiteral("%d"));
-    titled(y, QStringLiteral("こたえた　かず"));
+    roundLines(y, report::niceScale(most), QStringLiteral("%d"));
+    titled(y, QStringLiteral("答えの数"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
-    return viewOf(chart, QStringLiteral("ひごとの　こたえ"), QStringLiteral("DayChart"), parent);
+    return viewOf(chart, QStringLiteral("日ごとの答えの数"), QStringLiteral("DayChart"), parent);
 }
 
 QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& dans,
                                      QWidget* parent) {
-    auto* share = new QBarSet(QStringLiteral("せいかいの　わりあい"));
+    auto* share = new QBarSet(QStringLiteral("正答率"));
     share->setColor(Right);
     QStringList labels;
     for (int dan = 1; dan <= 9; ++dan) {
         *share << qRound(100.0 * dans[std::size_t(dan)].shareRight());
-        labels << QStringLiteral("%1のだん").arg(dan);
+        labels << QStringLiteral("%1の段").arg(dan);
     }
     auto* series = new QBarSeries;
     series->append(share);
@@ -129,34 +142,36 @@ QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& d
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
     x->append(labels);
-    titled(x, QStringLiteral("だん"));
+    titled(x, QStringLiteral("段"));
     auto* y = new QValueAxis;
-    y->setRange(0, 100);
-    y->setLabelFormat(QStringLiteral("%d%"));
-    titled(y, QStringLiteral("せいかい（％）"));
+    roundLines(y, report::Scale{100, 20}, QStringLiteral("%d%"));
+    titled(y, QStringLiteral("正答率（％）"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
     series->attachAxis(y);
     chart->legend()->hide();
-    return viewOf(chart, QStringLiteral("だんごとの　せいかい"), QStringLiteral("DanChart"),
-                  parent);
+    return viewOf(chart, QStringLiteral("段ごとの正答率"), QStringLiteral("DanChart"), parent);
 }
 
 QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes,
-                                          int dan, QWidget* parent) {
+                                          int dan, QDate first, QDate last, QWidget* parent) {
     const QString names[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
                               QStringLiteral("ばらばら")};
     auto* chart = new QChart;
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("M/d"));
-    titled(x, QStringLiteral("ひにち"));
+    // Days counted from the period's first; a line and its date on each
+    // labelled day, today always among them.
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setStartValue(-0.5);
+    for (const QDate& day : report::dayTicks(first, last))
+        x->append(dayLabel(day), double(first.daysTo(day)));
+    x->setRange(-0.5, double(first.daysTo(last)) + 0.5);
+    titled(x, QStringLiteral("日付"));
     auto* y = new QValueAxis;
-    y->setLabelFormat(QStringLiteral("%d"));
-    titled(y, QStringLiteral("いちばん　はやい　じかん（びょう）"));
+    titled(y, QStringLiteral("時間（秒）"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    QDate first, last;
     double slowest = 0;
     for (int m = 0; m < 3; ++m) {
         auto* line = new QLineSeries;
@@ -168,22 +183,15 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
         pen.setWidthF(3 * scale_);
         line->setPen(pen);
         for (const report::BestPoint& p : modes[std::size_t(m)]) {
-            line->append(double(p.day.startOfDay().toMSecsSinceEpoch()), p.seconds);
-            first = first.isValid() ? std::min(first, p.day) : p.day;
-            last = last.isValid() ? std::max(last, p.day) : p.day;
+            line->append(double(first.daysTo(p.day)), p.seconds);
             slowest = std::max(slowest, p.seconds);
         }
         chart->addSeries(line);
         line->attachAxis(x);
         line->attachAxis(y);
     }
-    if (!first.isValid())
-        first = last = QDate::currentDate();
-    // A day's margin on each side, so a single point is not on the edge.
-    x->setRange(first.addDays(-1).startOfDay(), last.addDays(1).startOfDay());
-    x->setTickCount(std::clamp(int(first.daysTo(last)) + 3, 3, 8));
-    y->setRange(0, std::max(10.0, slowest * 1.15));
-    return viewOf(chart, QStringLiteral("%1のだん　いちばん　はやい　じかん").arg(dan),
+    roundLines(y, report::niceScale(slowest), QStringLiteral("%d"));
+    return viewOf(chart, QStringLiteral("%1の段の最速タイム").arg(dan),
                   QStringLiteral("BestTimeChart"), parent);
 }
 
@@ -201,7 +209,7 @@ bool ReportsPluginImpl::writeCardPdf(const report::Card& card, const QString& pa
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setResolution(300);
-    pdf.setTitle(QStringLiteral("九九カード　%1").arg(card.name));
+    pdf.setTitle(QFileInfo(report::cardFileName(card.name)).completeBaseName());
     pdf.setCreator(QStringLiteral("かずっこ"));
     QPainter painter;
     if (!painter.begin(&pdf)) {
@@ -222,9 +230,10 @@ bool ReportsPluginImpl::printCard(const report::Card& card, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    printer.setDocName(QStringLiteral("九九カード　%1").arg(card.name));
+    // Printed to a file, it is offered the name a saved PDF gets.
+    printer.setDocName(QFileInfo(report::cardFileName(card.name)).completeBaseName());
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("九九カードを　いんさつ"));
+    dialog.setWindowTitle(QStringLiteral("九九カードを印刷"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QPainter painter;

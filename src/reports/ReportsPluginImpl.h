@@ -19,7 +19,7 @@ public:
     QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) override;
     QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) override;
     QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
-                           QWidget* parent) override;
+                           QDate first, QDate last, QWidget* parent) override;
     bool writeCardPdf(const report::Card& card, const QString& path, QString* error) override;
     bool printCard(const report::Card& card, QWidget* parent) override;
 

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <QVariant>
 
@@ -69,13 +70,11 @@ ProgressStore::~ProgressStore() {
     closeConnection();
 }
 
-bool ProgressStore::openConnection(bool readOnly) {
+bool ProgressStore::openConnection(const QString& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path_);
+    db.setDatabaseName(file);
     // Another copy of the program may be writing: wait for it a while.
-    db.setConnectOptions(readOnly
-                             ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
-                             : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         error_ = db.lastError().text();
         return false;
@@ -217,16 +216,24 @@ ProgressStore::Status ProgressStore::open(Access access) {
     if (reading) {
         if (!file.exists())
             return status_ = Status::Absent;
-        // Writable if it can be, so that an interrupted write is rolled back
-        // and a 1.0 record brought up to date, as the program would.
-        Check c = Check::Unusable;
-        if (openConnection(false))
-            c = check(true, false);
-        if (c == Check::Unusable || c == Check::NotMigrated) {
-            closeConnection();
-            if (openConnection(true))
-                c = check(false, false);
+        // A copy is read, never the file: a 1.0 record is brought up to
+        // date there and an interrupted write rolled back, and the record
+        // stays byte for byte as it is.
+        readCopy_ = std::make_unique<QTemporaryDir>();
+        const QString copy = readCopy_->filePath(file.fileName());
+        bool copied = readCopy_->isValid() && QFile::copy(path_, copy);
+        for (const char* side : {"-wal", "-journal"})
+            if (copied && QFileInfo::exists(path_ + QLatin1String(side)))
+                copied = QFile::copy(path_ + QLatin1String(side), copy + QLatin1String(side));
+        if (!copied) {
+            error_ = QStringLiteral("cannot read %1").arg(path_);
+            readCopy_.reset();
+            return status_ = Status::Unreadable;
         }
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Check c = Check::Unusable;
+        if (openConnection(copy))
+            c = check(true, false);
         switch (c) {
         case Check::Usable:
             status_ = Status::Ready;
@@ -251,7 +258,7 @@ ProgressStore::Status ProgressStore::open(Access access) {
     }
     const bool existed = file.exists();
     status_ = Status::Ready;
-    Check c = openConnection(false) ? check(true, true) : Check::Unusable;
+    Check c = openConnection(path_) ? check(true, true) : Check::Unusable;
     if (c == Check::NotMigrated) {
         // A 1.0 record that could not be brought up to date: leave it be.
         closeConnection();
@@ -268,7 +275,7 @@ ProgressStore::Status ProgressStore::open(Access access) {
         // Something is there that cannot be used: keep it for whoever wants
         // to look, and start afresh.
         moveAside();
-        if (!openConnection(false) || check(true, true) != Check::Usable) {
+        if (!openConnection(path_) || check(true, true) != Check::Usable) {
             closeConnection();
             return status_ = Status::CannotKeep;
         }

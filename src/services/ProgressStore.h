@@ -10,6 +10,10 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace services {
 
 class ProgressStore {
@@ -25,7 +29,7 @@ public:
     };
     enum class Access {
         Keep, // the program: make, migrate or start afresh as needed
-        Read, // a report: never make a file and never move one aside
+        Read, // a report: reads a copy; the file is never made, moved or changed
     };
 
     // $XDG_DATA_HOME/kazukko/progress.sqlite (default ~/.local/share).
@@ -67,7 +71,7 @@ public:
 
 private:
     enum class Check { Usable, Unusable, Newer, NotMigrated };
-    bool openConnection(bool readOnly);
+    bool openConnection(const QString& file);
     void closeConnection();
     Check check(bool mayMigrate, bool mayCreate);
     bool migrateFrom1();
@@ -75,6 +79,7 @@ private:
     void moveAside();
 
     QString path_;
+    std::unique_ptr<QTemporaryDir> readCopy_; // what a report reads instead of the file
     QString connection_;
     QString brokenPath_;
     QString error_;

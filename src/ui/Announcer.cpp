@@ -19,7 +19,7 @@ Announcer::Announcer(QWidget* parent)
 void Announcer::announce(const QString& text, const QString& spoken) {
     setText(text);
     notice_->hide();
-    notice_->spoken = spoken.isEmpty() ? forSpeech(text) : spoken;
+    notice_->spoken = forSpeech(spoken.isEmpty() ? text : spoken);
     notice_->setAccessibleName(notice_->spoken);
     if (notice_->spoken.isEmpty())
         return;

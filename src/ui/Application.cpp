@@ -7,6 +7,9 @@
 #include "services/QuitSignals.h"
 
 #include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +22,12 @@ Application::Application(int& argc, char** argv)
     setApplicationVersion(QStringLiteral(KAZUKKO_VERSION));
     setDesktopFileName(QStringLiteral("kazukko"));
     installAccessibility();
+    // Qt's own dialogs and menus (print, save, a text box's menu) in the
+    // user's language: Japanese under ja_*.
+    auto* qt = new QTranslator(this);
+    if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
     applyLooks(*this);
     if (!japaneseFontInstalled())
         std::fputs("kazukko: no installed font has Japanese characters, so every text shows "

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace ui {
 
@@ -53,11 +54,41 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
     scaled::setFont(backButton, japaneseFont(Face::Gothic, 18, true));
     backButton->setAutoDefault(true);
     connect(backButton, &QPushButton::clicked, this, &GrownUpsGate::closed);
+
+    wrong = new QLabel(this);
+    wrong->setObjectName(QStringLiteral("GateWrong"));
+    scaled::place(wrong, QRect(370, 156, 260, 36));
+    scaled::setFont(wrong, japaneseFont(Face::Gothic, 22, true));
+    wrong->setStyleSheet(QStringLiteral("color: #B01010"));
+    closing_ = new QTimer(this);
+    closing_->setSingleShot(true);
+    closing_->setInterval(1500);
+    connect(closing_, &QTimer::timeout, this, &GrownUpsGate::closed);
+}
+
+void GrownUpsGate::hideEvent(QHideEvent* event) {
+    closing_->stop(); // left by もどる or Escape meanwhile
+    QWidget::hideEvent(event);
+}
+
+QList<int> GrownUpsGate::firstNumbers() {
+    // Two digits whose product with a digit is no fact of 九九 nor a step
+    // past it: no multiple of 10 or of 11.
+    QList<int> out;
+    for (int n = 12; n <= 99; ++n)
+        if (n % 10 != 0 && n % 11 != 0)
+            out.append(n);
+    return out;
 }
 
 void GrownUpsGate::ask(facts::RandomSource& random) {
-    a_ = 10 + (random.draw100() % 90);
-    b_ = 2 + (random.draw100() % 8);
+    static const QList<int> firsts = firstNumbers();
+    a_ = firsts[random.draw100() % int(firsts.size())];
+    b_ = 3 + (random.draw100() % 7);
+    wrong->clear();
+    setSpokenName(wrong, QString());
+    input->setEnabled(true);
+    openButton->setEnabled(true);
     question->setText(facts::toFullWidth(QStringLiteral("%1×%2=").arg(a_).arg(b_)));
     setSpokenName(question, QStringLiteral("%1 かける %2 は").arg(a_).arg(b_));
     input->clear();
@@ -65,12 +96,21 @@ void GrownUpsGate::ask(facts::RandomSource& random) {
 }
 
 void GrownUpsGate::submit() {
+    if (!input->isEnabled())
+        return;
     const QString text = input->text().trimmed();
     input->clear();
-    if (!text.isEmpty() && facts::cellValue(text) == a_ * b_)
+    if (!text.isEmpty() && facts::cellValue(text) == a_ * b_) {
         emit passed();
-    else
-        emit closed();
+        return;
+    }
+    // Said, seen and heard, before the gate closes.
+    wrong->setText(QStringLiteral("ちがいます"));
+    setSpokenName(wrong, wrong->text());
+    emit refused(wrong->text());
+    input->setEnabled(false);
+    openButton->setEnabled(false);
+    closing_->start();
 }
 
 } // namespace ui

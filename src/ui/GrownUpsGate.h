@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace facts {
 class RandomSource;
@@ -20,8 +21,9 @@ class GrownUpsGate final : public QWidget {
 public:
     explicit GrownUpsGate(QWidget* parent);
 
-    // A new question each time: 10..99 × 2..9.
+    // A new question each time: 12..99, no multiple of 10 or 11, × 3..9.
     void ask(facts::RandomSource& random);
+    static QList<int> firstNumbers();
     int a() const { return a_; }
     int b() const { return b_; }
 
@@ -29,13 +31,19 @@ public:
     QLineEdit* input = nullptr;
     QPushButton* openButton = nullptr;
     QPushButton* backButton = nullptr;
+    QLabel* wrong = nullptr; // "ちがいます" after a wrong answer
 
 signals:
     void passed();
-    void closed(); // a wrong answer or もどる
+    void refused(const QString& words); // a wrong answer, said before it closes
+    void closed();                      // a wrong answer or もどる
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void submit();
+    QTimer* closing_ = nullptr;
     int a_ = 0;
     int b_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "GrownUpsView.h"
 
+#include "Announcer.h"
 #include "Dialogs.h"
 #include "FactMap.h"
 #include "Looks.h"
@@ -17,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -39,8 +42,77 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     return b;
 }
 
-QString secondsText(double seconds) {
-    return report::secondsText(seconds < 0 ? -1 : std::llround(seconds * 1000));
+QString seconds(double s) {
+    return report::adultSecondsText(s < 0 ? -1 : std::llround(s * 1000));
+}
+
+QString dayText(QDate day) {
+    return day.toString(QStringLiteral("M月d日"));
+}
+
+// A fact as the grown-up reads it: "3×7＝21".
+QString factText(drill::Fact f) {
+    return QStringLiteral("%1×%2＝%3").arg(f.i).arg(f.j).arg(f.i * f.j);
+}
+
+QString factSpoken(drill::Fact f) {
+    return QStringLiteral("%1かける%2は%3").arg(f.i).arg(f.j).arg(f.i * f.j);
+}
+
+// A path that may break after its slashes, so a narrow line can hold it.
+QString breakable(const QString& path) {
+    return QDir::toNativeSeparators(path).replace(u'/', QStringLiteral("/\u200B"));
+}
+
+// A table that says in words what a chart draws. Tab leaves it; the arrows
+// move within it, each cell heard with its row and column.
+QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& spokenName,
+                         const QStringList& columns) {
+    auto* t = new QTableWidget(0, int(columns.size()), parent);
+    t->setObjectName(name);
+    t->setAccessibleName(spokenName);
+    t->setHorizontalHeaderLabels(columns);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setTabKeyNavigation(false);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    t->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    return t;
+}
+
+// One row of such a table: its heading and its cells, each heard with both.
+void addRow(QTableWidget* t, const QString& heading, const QStringList& cells,
+            const QString& spokenHeading = {}) {
+    const int row = t->rowCount();
+    t->insertRow(row);
+    t->setVerticalHeaderItem(row, new QTableWidgetItem(heading));
+    const QString said = spokenHeading.isEmpty() ? heading : spokenHeading;
+    for (int c = 0; c < int(cells.size()); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setData(Qt::AccessibleTextRole,
+                      forSpeech(said + QStringLiteral("　") + t->horizontalHeaderItem(c)->text() +
+                                QStringLiteral("　") + cells[c]));
+        t->setItem(row, c, item);
+    }
+}
+
+QLabel* emptyNote(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    scaled::setFont(l, japaneseFont(Face::PGothic, 17));
+    l->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    l->hide();
+    return l;
+}
+
+void showNote(QLabel* note, const QString& text) {
+    note->setText(text);
+    setSpokenName(note, forSpeech(text));
+    note->show();
 }
 
 } // namespace
@@ -49,7 +121,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , s_(std::move(services)) {
     setObjectName(QStringLiteral("GrownUpsView"));
-    setWindowTitle(QStringLiteral("おうちの　かた　－　かずっこ"));
+    setWindowTitle(QStringLiteral("おうちの方へ　かずっこ"));
     setAttribute(Qt::WA_DeleteOnClose);
     scaled::setFont(this, japaneseFont(Face::PGothic, 15));
     // Everything scrolls when the zoom makes it larger than the window,
@@ -66,29 +138,24 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     outer->addWidget(scroll);
 
     auto* top = new QHBoxLayout;
-    auto* childLabel = new QLabel(QStringLiteral("こども"), this);
+    auto* childLabel = new QLabel(QStringLiteral("子ども"), this);
     childBox = new QComboBox(this);
     childBox->setObjectName(QStringLiteral("ChildBox"));
-    childBox->setAccessibleName(QStringLiteral("こども"));
     childLabel->setBuddy(childBox);
-    auto* periodLabel = new QLabel(QStringLiteral("きかん"), this);
+    auto* periodLabel = new QLabel(QStringLiteral("期間"), this);
     periodBox = new QComboBox(this);
     periodBox->setObjectName(QStringLiteral("PeriodBox"));
-    periodBox->setAccessibleName(QStringLiteral("きかん"));
     for (report::Period p : {report::Period::Week, report::Period::Month, report::Period::All})
         periodBox->addItem(report::periodName(p), int(p));
     periodLabel->setBuddy(periodBox);
+    closeButton = button(this, QStringLiteral("CloseGrownUps"), QStringLiteral("閉じる"));
     top->addWidget(childLabel);
     top->addWidget(childBox, 1);
     top->addSpacing(16);
     top->addWidget(periodLabel);
     top->addWidget(periodBox);
     top->addStretch(1);
-    printButton =
-        button(this, QStringLiteral("PrintCard"), QStringLiteral("九九カードを　いんさつ"));
-    pdfButton = button(this, QStringLiteral("SaveCardPdf"), QStringLiteral("PDF に　ほぞん"));
-    top->addWidget(printButton);
-    top->addWidget(pdfButton);
+    top->addWidget(closeButton);
 
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("GrownUpsTabs"));
@@ -99,42 +166,53 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
         tabs->addTab(w, title);
         return l;
     };
-    dayPage_ = page(QStringLiteral("DayPage"), QStringLiteral("ひごと"));
-    danPage_ = page(QStringLiteral("DanPage"), QStringLiteral("だんごと"));
-    danTable = new QTableWidget(9, 3, this);
-    danTable->setObjectName(QStringLiteral("DanTable"));
-    danTable->setHorizontalHeaderLabels({QStringLiteral("こたえ"), QStringLiteral("せいかい"),
-                                         QStringLiteral("じかん（ちゅうおうち）")});
-    QStringList dans;
-    for (int dan = 1; dan <= 9; ++dan)
-        dans << QStringLiteral("%1のだん").arg(dan);
-    danTable->setVerticalHeaderLabels(dans);
-    danTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    danTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    danTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    dayPage_ = page(QStringLiteral("DayPage"), QStringLiteral("日ごと"));
+    dayEmpty = emptyNote(this, QStringLiteral("DayEmpty"));
+    dayTable = wordsTable(this, QStringLiteral("DayTable"), QStringLiteral("日ごとの答えの数"),
+                          {QStringLiteral("正解"), QStringLiteral("間違い")});
+    dayPage_->addWidget(dayEmpty);
+    dayPage_->addWidget(dayTable, 1);
+
+    danPage_ = page(QStringLiteral("DanPage"), QStringLiteral("段ごと"));
+    danEmpty = emptyNote(this, QStringLiteral("DanEmpty"));
+    danTable = wordsTable(
+        this, QStringLiteral("DanTable"), QStringLiteral("段ごとの答え"),
+        {QStringLiteral("答えの数"), QStringLiteral("正答率"), QStringLiteral("時間の中央値")});
     danTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fitDanTable();
+    danTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    danPage_->addWidget(danEmpty);
     danPage_->addWidget(danTable);
 
-    bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("いちばん　はやい"));
+    bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("最速タイム"));
+    auto* danLabel = new QLabel(QStringLiteral("段"), this);
     danBox = new QComboBox(this);
     danBox->setObjectName(QStringLiteral("DanBox"));
-    danBox->setAccessibleName(QStringLiteral("だん"));
     for (int dan = 1; dan <= 9; ++dan)
-        danBox->addItem(QStringLiteral("%1のだん").arg(dan), dan);
+        danBox->addItem(QStringLiteral("%1の段").arg(dan), dan);
+    danLabel->setBuddy(danBox);
     auto* danRow = new QHBoxLayout;
+    danRow->addWidget(danLabel);
     danRow->addWidget(danBox);
     danRow->addStretch(1);
+    bestEmpty = emptyNote(this, QStringLiteral("BestEmpty"));
+    bestTable = wordsTable(
+        this, QStringLiteral("BestTable"), QStringLiteral("最速タイム"),
+        {QStringLiteral("あがり"), QStringLiteral("さがり"), QStringLiteral("ばらばら")});
     bestPage_->addLayout(danRow);
+    bestPage_->addWidget(bestEmpty);
+    bestPage_->addWidget(bestTable, 1);
 
     QVBoxLayout* nigatePage = page(QStringLiteral("NigatePage"), QStringLiteral("にがて"));
+    nigateEmpty = emptyNote(this, QStringLiteral("NigateEmpty"));
     nigateList = new QListWidget(this);
     nigateList->setObjectName(QStringLiteral("NigateList"));
-    nigateList->setAccessibleName(QStringLiteral("にがて"));
-    scaled::setFont(nigateList, japaneseFont(Face::Gothic, 17));
-    nigatePage->addWidget(nigateList);
+    nigateList->setAccessibleName(QStringLiteral("にがての九九"));
+    nigateList->setWordWrap(true);
+    scaled::setFont(nigateList, japaneseFont(Face::PGothic, 16));
+    nigatePage->addWidget(nigateEmpty);
+    nigatePage->addWidget(nigateList, 1);
 
-    QVBoxLayout* mapPage = page(QStringLiteral("MapPage"), QStringLiteral("ひょう"));
+    QVBoxLayout* mapPage = page(QStringLiteral("MapPage"), QStringLiteral("九九の表"));
     map = new FactMap(this, 40);
     map->setObjectName(QStringLiteral("GrownUpsMap"));
     auto* legend = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), this);
@@ -144,46 +222,66 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     mapPage->addStretch(1);
 
     auto* bottom = new QHBoxLayout;
-    auto* nameLabel = new QLabel(QStringLiteral("なまえ"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("名前"), this);
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("RenameEdit"));
-    nameEdit->setAccessibleName(QStringLiteral("あたらしい　なまえ"));
+    nameEdit->setAccessibleName(QStringLiteral("新しい名前"));
     nameLabel->setBuddy(nameEdit);
-    renameButton = button(this, QStringLiteral("RenameChild"), QStringLiteral("なまえを　かえる"));
-    removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この　こを　けす"));
+    renameButton = button(this, QStringLiteral("RenameChild"), QStringLiteral("名前を変える"));
+    removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この子を消す"));
+    printButton = button(this, QStringLiteral("PrintCard"), QStringLiteral("九九カードを印刷"));
+    pdfButton = button(this, QStringLiteral("SaveCardPdf"), QStringLiteral("PDFに保存"));
+    bottom->addWidget(nameLabel);
+    bottom->addWidget(nameEdit, 1);
+    bottom->addWidget(renameButton);
+    bottom->addSpacing(16);
+    bottom->addWidget(removeButton);
+    bottom->addStretch(1);
+    bottom->addWidget(printButton);
+    bottom->addWidget(pdfButton);
+
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("GrownUpsMessage"));
     message->setWordWrap(true);
-    bottom->addWidget(nameLabel);
-    bottom->addWidget(nameEdit);
-    bottom->addWidget(renameButton);
-    bottom->addSpacing(24);
-    bottom->addWidget(removeButton);
-    bottom->addWidget(message, 1);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    announcer = new Announcer(this);
+    announcer->setObjectName(QStringLiteral("GrownUpsAnnouncer"));
+    announcer->setGeometry(0, 0, 1, 1);
+    announcer->lower();
 
     auto* all = new QVBoxLayout(content);
     all->addLayout(top);
     all->addWidget(tabs, 1);
     all->addLayout(bottom);
+    all->addWidget(message);
+    fitTables();
 
     QString why;
     plugin_ = reportsPlugin(s_.pluginPath, &why);
     if (!plugin_) {
         printButton->setEnabled(false);
         pdfButton->setEnabled(false);
-        say(QStringLiteral("グラフと　カードの　ぶひんを　よみこめません：") + why);
+        say(QStringLiteral("グラフとカードの部品を読み込めません：") + why);
     }
 
     connect(childBox, &QComboBox::activated, this,
             [this](int index) { showChild(childBox->itemData(index).toLongLong()); });
-    // Another period or 段: the rows in hand are drawn again.
-    connect(periodBox, &QComboBox::activated, this, &GrownUpsView::render);
+    // Another period: the rows in hand drawn again, the best times of a
+    // 段 that has some in it; another 段: its best times.
+    connect(periodBox, &QComboBox::activated, this, [this] {
+        chooseBestDan(report::within(rows_, period(), today()));
+        render();
+    });
     connect(danBox, &QComboBox::activated, this, &GrownUpsView::render);
     connect(renameButton, &QPushButton::clicked, this, &GrownUpsView::rename);
     connect(nameEdit, &QLineEdit::returnPressed, this, &GrownUpsView::rename);
     connect(removeButton, &QPushButton::clicked, this, &GrownUpsView::remove);
     connect(printButton, &QPushButton::clicked, this, &GrownUpsView::print);
     connect(pdfButton, &QPushButton::clicked, this, &GrownUpsView::savePdf);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // Large enough for the charts to read, never larger than the monitor of
     // the window it is opened from.
@@ -197,7 +295,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     built_ = true;
 }
 
-void GrownUpsView::fitDanTable() {
+void GrownUpsView::fitTables() {
     // Nine rows, all shown at the zoom of the moment.
     const int row = scaled::px(this, 24);
     danTable->verticalHeader()->setDefaultSectionSize(row);
@@ -208,7 +306,7 @@ void GrownUpsView::fitDanTable() {
 void GrownUpsView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::StyleChange && built_) {
-        fitDanTable();
+        fitTables();
         // The charts' text at the new size, once the zoom has reached every control.
         QMetaObject::invokeMethod(this, &GrownUpsView::render, Qt::QueuedConnection);
     }
@@ -248,16 +346,26 @@ void GrownUpsView::showChild(qint64 id) {
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
     rows_ = s_.store->answersOf(id);
-    // The best times of the 段 the child practised last.
-    danBox->setCurrentIndex(rows_.isEmpty() ? 0 : rows_.back().fact.i - 1);
+    chooseBestDan(report::within(rows_, period(), today()));
     render();
 }
 
-void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into) {
+void GrownUpsView::chooseBestDan(const QList<drill::RecordedAnswer>& shown) {
+    // The 段 passed last in the period: one that has a best time to show.
+    const QList<drill::PassedRound> passed = drill::passedRounds(shown);
+    for (auto it = passed.rbegin(); it != passed.rend(); ++it) {
+        if (it->mode != Mode::Review) {
+            danBox->setCurrentIndex(it->dan - 1);
+            return;
+        }
+    }
+}
+
+void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into, int at) {
     delete chart;
     chart = fresh;
     if (chart)
-        into->addWidget(chart, 1);
+        into->insertWidget(at, chart, 2);
 }
 
 void GrownUpsView::reload() {
@@ -265,88 +373,174 @@ void GrownUpsView::reload() {
     render();
 }
 
+QString GrownUpsView::emptyText() const {
+    if (rows_.isEmpty())
+        return QStringLiteral("まだ答えがありません。けんていで答えると、ここに出ます。");
+    return QStringLiteral(
+        "この期間の答えはありません。期間を「すべて」にすると、前の答えも見られます。");
+}
+
 void GrownUpsView::render() {
     const QList<drill::RecordedAnswer> shown = report::within(rows_, period(), today());
+    if (plugin_)
+        plugin_->setScale(scaled::factor(this));
+    renderDays(shown);
+    renderDans(shown);
+    renderBest(shown);
+    renderNigate(shown);
+    map->setStandings(drill::standings(shown));
+}
+
+void GrownUpsView::renderDays(const QList<drill::RecordedAnswer>& shown) {
+    dayTable->setRowCount(0);
+    dayEmpty->setVisible(shown.isEmpty());
+    dayTable->setVisible(!shown.isEmpty());
+    if (shown.isEmpty()) {
+        showNote(dayEmpty, emptyText());
+        replaceChart(dayChart, nullptr, dayPage_, 1);
+        return;
+    }
+    const QList<report::DayCount> days = report::perDay(rows_, period(), today());
+    for (const report::DayCount& d : days)
+        if (d.right + d.wrong > 0)
+            addRow(dayTable, dayText(d.day), {QString::number(d.right), QString::number(d.wrong)});
+    replaceChart(dayChart, plugin_ ? plugin_->dayChart(days, this) : nullptr, dayPage_, 1);
+}
+
+void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
+    danEmpty->setVisible(shown.isEmpty());
+    danTable->setVisible(!shown.isEmpty());
+    danTable->setRowCount(0);
+    if (shown.isEmpty()) {
+        showNote(danEmpty, emptyText());
+        replaceChart(danChart, nullptr, danPage_, 2);
+        return;
+    }
     const std::array<report::DanSummary, 10> dans = report::perDan(shown);
     for (int dan = 1; dan <= 9; ++dan) {
         const report::DanSummary& d = dans[std::size_t(dan)];
-        const QStringList cells{QString::number(d.answers),
-                                d.answers ? QStringLiteral("%1%").arg(qRound(100 * d.shareRight()))
-                                          : QStringLiteral("―"),
-                                secondsText(d.medianSeconds)};
-        for (int c = 0; c < 3; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            danTable->setItem(dan - 1, c, item);
-        }
+        addRow(danTable, QStringLiteral("%1の段").arg(dan),
+               {QString::number(d.answers),
+                d.answers ? QStringLiteral("%1%").arg(qRound(100 * d.shareRight()))
+                          : QStringLiteral("―"),
+                seconds(d.medianSeconds)});
     }
-    nigateList->clear();
-    for (const report::NigateFact& n : report::nigateFacts(rows_)) {
-        // On screen ○ and ×; heard as words, × being no "times" here.
-        QStringList shownMarks, spokenMarks;
-        for (const drill::RecordedAnswer& a : n.lastThree) {
-            const QString time = secondsText(a.seconds);
-            shownMarks << (a.right ? QStringLiteral("○ ") : QStringLiteral("× ")) + time;
-            spokenMarks << (a.right ? QStringLiteral("せいかい　") : QStringLiteral("まちがい　")) +
-                               time;
-        }
-        const QString fact = QStringLiteral("%1×%2　さいごの　こたえ").arg(n.fact.i).arg(n.fact.j);
-        auto* item = new QListWidgetItem(
-            fact + QStringLiteral("：") + shownMarks.join(QStringLiteral("、")), nigateList);
-        item->setData(Qt::AccessibleTextRole,
-                      fact + QStringLiteral("、") + spokenMarks.join(QStringLiteral("、")));
-    }
-    if (nigateList->count() == 0)
-        new QListWidgetItem(QStringLiteral("にがては　ありません"), nigateList);
-    map->setStandings(drill::standings(rows_));
-
-    if (plugin_) {
-        plugin_->setScale(scaled::factor(this));
-        replaceChart(dayChart, plugin_->dayChart(report::perDay(rows_, period(), today()), this),
-                     dayPage_);
-        replaceChart(danChart, plugin_->danChart(dans, this), danPage_);
-        const int dan = danBox->currentData().toInt();
-        std::array<QList<report::BestPoint>, 3> best;
-        for (int m = 0; m < 3; ++m)
-            best[std::size_t(m)] = report::bestTimes(shown, dan, Mode(m));
-        replaceChart(bestChart, plugin_->bestTimeChart(best, dan, this), bestPage_);
-    }
+    replaceChart(danChart, plugin_ ? plugin_->danChart(dans, this) : nullptr, danPage_, 2);
 }
 
-void GrownUpsView::say(const QString& text) {
+void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
+    bestTable->setRowCount(0);
+    const int dan = danBox->currentData().toInt();
+    std::array<QList<report::BestPoint>, 3> best;
+    bool any = false;
+    for (int m = 0; m < 3; ++m) {
+        best[std::size_t(m)] = report::bestTimes(shown, dan, Mode(m));
+        any = any || !best[std::size_t(m)].isEmpty();
+    }
+    if (!any) {
+        const bool anyDan = !drill::passedRounds(shown).isEmpty();
+        showNote(bestEmpty,
+                 shown.isEmpty() ? emptyText()
+                 : anyDan ? QStringLiteral("%1の段は、この期間に合格した回がありません。").arg(dan)
+                          : QStringLiteral("この期間に合格した段はまだありません。"
+                                           "最速タイムは、けんていに合格した回の時間です。"));
+        bestTable->hide();
+        replaceChart(bestChart, nullptr, bestPage_, 2);
+        return;
+    }
+    bestEmpty->hide();
+    bestTable->show();
+    QMap<QDate, std::array<QString, 3>> byDay;
+    for (int m = 0; m < 3; ++m)
+        for (const report::BestPoint& p : best[std::size_t(m)])
+            byDay[p.day][std::size_t(m)] = seconds(p.seconds);
+    for (auto it = byDay.begin(); it != byDay.end(); ++it) {
+        QStringList cells;
+        for (const QString& c : it.value())
+            cells << (c.isEmpty() ? QStringLiteral("―") : c);
+        addRow(bestTable, dayText(it.key()), cells);
+    }
+    const QDate first = report::periodStart(rows_, period(), today());
+    replaceChart(bestChart,
+                 plugin_ ? plugin_->bestTimeChart(best, dan, first, today(), this) : nullptr,
+                 bestPage_, 2);
+}
+
+void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
+    nigateList->clear();
+    const QList<report::NigateFact> nigate = report::nigateFacts(shown);
+    if (nigate.isEmpty()) {
+        showNote(nigateEmpty,
+                 shown.isEmpty() ? emptyText() : QStringLiteral("にがての九九はありません。"));
+        nigateList->hide();
+        return;
+    }
+    nigateEmpty->hide();
+    nigateList->show();
+    for (const report::NigateFact& n : nigate) {
+        QStringList why, whySpoken;
+        if (n.wrong())
+            why << QStringLiteral("間違えた");
+        if (n.slow())
+            why << QStringLiteral("%1秒より遅い").arg(drill::SlowSeconds, 0, 'g');
+        // Newest first; on screen ○ and ×, heard as words.
+        QStringList shownAnswers, spokenAnswers;
+        for (auto a = n.lastThree.rbegin(); a != n.lastThree.rend(); ++a) {
+            const QString time = seconds(a->seconds);
+            shownAnswers << (a->right ? QStringLiteral("○ ") : QStringLiteral("× ")) + time;
+            spokenAnswers << (a->right ? QStringLiteral("正解　") : QStringLiteral("間違い　")) +
+                                 time;
+        }
+        auto* item = new QListWidgetItem(QStringLiteral("%1　理由：%2\n最近の答え（新しい順）：%3")
+                                             .arg(factText(n.fact), why.join(QStringLiteral("・")),
+                                                  shownAnswers.join(QStringLiteral("、"))),
+                                         nigateList);
+        item->setData(Qt::AccessibleTextRole,
+                      forSpeech(QStringLiteral("%1　理由　%2　最近の答え　新しい順に　%3")
+                                    .arg(factSpoken(n.fact), why.join(QStringLiteral("　")),
+                                         spokenAnswers.join(QStringLiteral("　")))));
+    }
+    nigateList->setCurrentRow(0);
+}
+
+void GrownUpsView::say(const QString& text, const QString& spoken) {
     message->setText(text);
-    setSpokenName(message, forSpeech(text));
+    const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
+    setSpokenName(message, words);
+    announcer->announce(words, words);
 }
 
 void GrownUpsView::rename() {
+    const QString before = childName();
     const report::NameProblem problem = s_.store->renameChild(child_, nameEdit->text());
     if (problem != report::NameProblem::None) {
-        say(report::problemText(problem));
+        say(report::adultProblemText(problem));
         return;
     }
     fillChildren();
     showChild(child_);
-    say(QStringLiteral("なまえを　「%1」に　しました").arg(childName()));
+    say(QStringLiteral("「%1」の名前を「%2」に変えました。").arg(before, childName()),
+        QStringLiteral("%1の名前を　%2に変えました").arg(before, childName()));
     emit childrenChanged();
 }
 
 void GrownUpsView::remove() {
     const QString name = childName();
     const int count = s_.store->answerCount(child_);
-    if (!dialogs().confirm(QStringLiteral("「%1」を　けしますか？\n%2この　こたえも　きえます。"
-                                          "（けす　まえに　CSV ファイルに　のこします）")
+    if (!dialogs().confirm(QStringLiteral("「%1」を消しますか？\nこの子の答え%2件も消えます。"
+                                          "消す前に、答えを CSV ファイルに残します。")
                                .arg(name)
                                .arg(count)))
         return;
     QString copy;
     if (!s_.store->removeChild(child_, today(), &copy)) {
-        say(QStringLiteral("けせませんでした：") + s_.store->error());
+        say(QStringLiteral("消せませんでした：") + s_.store->error());
         return;
     }
     fillChildren();
     showChild(s_.store->currentChild().id);
-    say(QStringLiteral("「%1」を　けしました。こたえは　%2　に　のこしました")
-            .arg(name, QDir::toNativeSeparators(copy)));
+    say(QStringLiteral("「%1」を消しました。答えは %2 に残しました。").arg(name, breakable(copy)),
+        QStringLiteral("%1を消しました　答えは　CSVファイルに残しました").arg(name));
     emit childrenChanged();
 }
 
@@ -355,23 +549,27 @@ report::Card GrownUpsView::card() const {
 }
 
 void GrownUpsView::print() {
-    if (plugin_ && plugin_->printCard(card(), this))
-        say(QStringLiteral("いんさつ　しました"));
+    if (!plugin_)
+        return;
+    if (plugin_->printCard(card(), this))
+        say(QStringLiteral("九九カードを印刷しました。"));
+    else
+        say(QStringLiteral("九九カードは印刷しませんでした。"));
 }
 
 void GrownUpsView::savePdf() {
     if (!plugin_)
         return;
-    const QString suggested =
-        QDir::home().filePath(QStringLiteral("九九カード-%1.pdf").arg(childName()));
+    const QString suggested = QDir::home().filePath(report::cardFileName(childName()));
     const QString path = dialogs().saveFileName(suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;
     QString why;
     if (plugin_->writeCardPdf(card(), path, &why))
-        say(QStringLiteral("%1　に　ほぞん　しました").arg(QDir::toNativeSeparators(path)));
+        say(QStringLiteral("九九カードを %1 に保存しました。").arg(breakable(path)),
+            QStringLiteral("九九カードを　PDFに保存しました"));
     else
-        say(QStringLiteral("ほぞん　できませんでした：") + why);
+        say(QStringLiteral("保存できませんでした：") + why);
 }
 
 } // namespace ui

@@ -1,9 +1,12 @@
 #pragma once
 // おうちの　かた: each child's progress for a grown-up, in a window of its
-// own. Charts over a chosen period, each 段, best times over the days, the
-// にがて facts with their last answers and the map, large; renaming and
-// removing a child; and the 九九カード, printed or saved as a PDF. The
-// charts and the card come from the reports plugin, loaded when the view opens.
+// own and in ordinary Japanese. Over a chosen period: answers per day, each
+// 段's share of right answers and median time, best times over the days,
+// the にがて facts with why they are にがて, and the map of the facts;
+// renaming and removing a child; the 九九カード, printed or saved as a PDF.
+// Every chart has a table beside it that says the same in words, and an
+// empty period is said in a sentence, not drawn. The charts and the card
+// come from the reports plugin, loaded when the view opens.
 
 #include "drill/Drill.h"
 #include "report/Report.h"
@@ -25,6 +28,7 @@ class ProgressStore;
 
 namespace ui {
 
+class Announcer;
 class FactMap;
 class ReportsPlugin;
 
@@ -46,17 +50,26 @@ public:
 
     QComboBox* childBox = nullptr;
     QComboBox* periodBox = nullptr;
-    QComboBox* danBox = nullptr; // whose best times are drawn
+    QPushButton* closeButton = nullptr;
     QTabWidget* tabs = nullptr;
-    QTableWidget* danTable = nullptr;
+    QTableWidget* dayTable = nullptr;  // the answers per day, in words
+    QTableWidget* danTable = nullptr;  // each 段
+    QComboBox* danBox = nullptr;       // whose best times are drawn
+    QTableWidget* bestTable = nullptr; // the best times, in words
     QListWidget* nigateList = nullptr;
     FactMap* map = nullptr;
+    // The sentence shown on a page instead of what has nothing to show.
+    QLabel* dayEmpty = nullptr;
+    QLabel* danEmpty = nullptr;
+    QLabel* bestEmpty = nullptr;
+    QLabel* nigateEmpty = nullptr;
     QLineEdit* nameEdit = nullptr;
     QPushButton* renameButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* printButton = nullptr;
     QPushButton* pdfButton = nullptr;
     QLabel* message = nullptr;
+    Announcer* announcer = nullptr;
     QWidget* dayChart = nullptr;
     QWidget* danChart = nullptr;
     QWidget* bestChart = nullptr;
@@ -73,8 +86,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void fitDanTable();
+    void fitTables();
     void render(); // from the rows in hand
+    void renderDays(const QList<drill::RecordedAnswer>& shown);
+    void renderDans(const QList<drill::RecordedAnswer>& shown);
+    void renderBest(const QList<drill::RecordedAnswer>& shown);
+    void renderNigate(const QList<drill::RecordedAnswer>& shown);
+    void chooseBestDan(const QList<drill::RecordedAnswer>& shown);
+    QString emptyText() const;
     void fillChildren();
     void rename();
     void remove();
@@ -83,8 +102,8 @@ private:
     report::Card card() const;
     QString childName() const;
     QDate today() const;
-    void replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into);
-    void say(const QString& text);
+    void replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into, int at);
+    void say(const QString& text, const QString& spoken = {});
 
     GrownUpsServices s_;
     ReportsPlugin* plugin_ = nullptr;

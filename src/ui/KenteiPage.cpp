@@ -79,6 +79,8 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
     connect(chooser, &ChildChooser::cancelled, this, [this] { showChoosing(changeChildButton); });
     connect(gate, &GrownUpsGate::passed, this, &KenteiPage::openGrownUps);
     connect(gate, &GrownUpsGate::closed, this, [this] { showChoosing(grownUpsButton); });
+    connect(gate, &GrownUpsGate::refused, this,
+            [this](const QString& words) { announcer->announce(words); });
     announcer = new Announcer(this);
     announcer->setObjectName(QStringLiteral("KenteiAnnouncer"));
     announcer->setGeometry(0, 0, 1, 1);
@@ -314,8 +316,15 @@ bool KenteiPage::chooseChild(qint64 id) {
 
 void KenteiPage::addChild(const QString& name) {
     qint64 id = 0;
-    const report::NameProblem problem =
-        store_ ? store_->addChild(name, &id) : report::NameProblem::NotKept;
+    report::NameProblem problem = report::NameProblem::NotKept;
+    const QList<report::Child> children = store_ ? store_->children() : QList<report::Child>{};
+    if (children.size() == 1 && children.front().name == report::UnnamedChild) {
+        // The first name is the unnamed child's: their answers stay theirs.
+        id = children.front().id;
+        problem = store_->renameChild(id, name);
+    } else if (store_) {
+        problem = store_->addChild(name, &id);
+    }
     if (problem != report::NameProblem::None) {
         chooser->showProblem(report::problemText(problem));
         return;

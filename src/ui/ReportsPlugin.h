@@ -22,9 +22,10 @@ public:
     virtual QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) = 0;
     // Each 段's share of right answers.
     virtual QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) = 0;
-    // One 段's best times over the days: a line per mode (あがり, さがり, ばらばら).
+    // One 段's best times over the days from `first` to `last`: a line per
+    // mode (あがり, さがり, ばらばら).
     virtual QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
-                                   QWidget* parent) = 0;
+                                   QDate first, QDate last, QWidget* parent) = 0;
     // The card as one A4 page; false and `error` when it could not be written.
     virtual bool writeCardPdf(const report::Card& card, const QString& path, QString* error) = 0;
     // Through the desktop's print dialog; false when nothing was printed.
@@ -39,5 +40,5 @@ QString reportsPluginPath(const QString& programPath);
 
 } // namespace ui
 
-#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/2"
+#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/3"
 Q_DECLARE_INTERFACE(ui::ReportsPlugin, KazukkoReportsPlugin_iid)

@@ -1,6 +1,7 @@
 #pragma once
 // What reaches a screen reader is read out, so it says words where the
-// screen shows symbols: まる for ○, and no ！ or ： to be read as their names.
+// screen shows symbols: まる for ○, and a pause where the screen has 。、！？
+// ：「」（） or a slash, which a speech synthesizer would read out by name.
 
 #include <QString>
 
@@ -14,8 +15,8 @@ QString forSpeech(const QString& text);
 // A key in words: "コントロール　Q", "F7".
 QString keyInWords(const QKeySequence& key);
 
-// Sets an accessible name or description only when it changes: every change
-// is an event that a screen reader may queue ahead of what matters.
+// Sets an accessible name or description, in words, only when it changes:
+// every change is an event that a screen reader may queue ahead of what matters.
 void setSpokenName(QWidget* widget, const QString& name);
 void setSpokenDescription(QWidget* widget, const QString& description);
 

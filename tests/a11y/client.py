@@ -170,9 +170,11 @@ key("Return")
 line = "9×8= 72 ( く　は　ななじゅうに )"
 text = answer.queryText()
 wait_for("the line in the answer box", lambda: text.getText(0, -1) == line)
+# Heard without the brackets a synthesizer would read out as カッコ.
+heard = "9×8= 72　く　は　ななじゅうに"
 wait_for("the line announced",
-         lambda: any(e[1] == "notification" and e[2] == line for e in events))
-passed("Enter writes the practice line, which is announced")
+         lambda: any(e[1] == "notification" and e[2] == heard for e in events))
+passed("Enter writes the practice line, which is announced in words")
 
 # The quiz page: the grid reads its cells with their factors.
 key("ctrl+Tab")

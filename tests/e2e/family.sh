@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Two children on one computer, on the real program: each passes a round of
-# their own and sees only their own stamps; the program is killed with
+# Two children on one computer, on the real program: the first child named,
+# keeping his round; each passes a round of their own and sees only their
+# own stamps; the program is killed with
 # SIGKILL half-way through a round and started again, and every answer given
 # before the kill is in the record; the last child chosen is chosen again.
 # Usage: family.sh APP_DIR SCREENSHOT_DIR
@@ -78,6 +79,14 @@ play 1
 back
 [[ "$(stamps first)" == "1" ]] || fail "the first child's stamps: $(stamps first)"
 
+# The first name given is the first child's: his answers and stamp stay his.
+click 260 357 # こうたい
+xdotool type --delay 60 "Taro"
+xdotool key Return
+sleep 0.5
+[[ "$(stamps taro)" == "1" ]] || fail "the first child, named, lost his stamp: $(stamps taro)"
+(($(rows_of Taro) == 9)) || fail "the named child's answers: $(rows_of Taro)"
+
 # A second child, added by name: her turn, and none of his stamps.
 click 260 357 # こうたい
 xdotool type --delay 60 "Hana"
@@ -95,7 +104,7 @@ kill -9 "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 (($(rows_of Hana) == 13)) || fail "after the kill the record holds $(rows_of Hana) of Hana's 13 answers"
-(($(rows_of なまえなし) == 9)) || fail "the first child's answers: $(rows_of なまえなし)"
+(($(rows_of Taro) == 9)) || fail "the first child's answers: $(rows_of Taro)"
 
 # Started again: Hana was chosen last and is chosen again, her stamp kept.
 start_app

@@ -45,7 +45,8 @@ lang = "{http://www.w3.org/XML/1998/namespace}lang"
 def texts(path, english=False):
     return [e.text.strip() for e in root.iterfind(path) if (lang in e.attrib) == english]
 desc = " ".join(" ".join(e.itertext()) for e in root.find("description"))
-for page in ["はじめ", "れんしゅう", "もんだい", "けんてい", "Table", "Practice", "Quiz", "Test"]:
+for page in ["はじめ", "れんしゅう", "もんだい", "けんてい", "Table", "Practice", "Quiz", "Test",
+             "おうちのかた", "九九カード", "CSV", "parents", "card", "Wayland", "zooms in place"]:
     assert page in desc, f"the description does not name {page}"
 keywords = texts("keywords/keyword") + texts("keywords/keyword", True)
 for word in ["九九", "かけざん", "かけ算", "multiplication", "times tables"]:
@@ -53,7 +54,7 @@ for word in ["九九", "かけざん", "かけ算", "multiplication", "times tab
 assert texts("provides/binary") == ["kazukko"]
 assert texts("supports/control") + texts("recommends/control") == ["keyboard", "pointing"]
 shots = root.findall("screenshots/screenshot")
-assert len(shots) == 4 and all(s.find("caption") is not None and s.find("image") is not None for s in shots)
+assert len(shots) == 5 and all(s.find("caption") is not None and s.find("image") is not None for s in shots)
 releases = [r.get("version") for r in root.findall("releases/release")]
 assert releases == [sys.argv[2], "1.0.0"], releases
 assert all(r.find("description") is not None for r in root.findall("releases/release"))

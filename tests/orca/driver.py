@@ -122,7 +122,8 @@ passed("Space plays the fact's voice")
 hears("Ctrl+Tab shows the practice page", ["ctrl+Tab"], must=["こたえとせつめい"])
 hears("a practice question is read without its answer", ["Tab"], must=["1×1="],
       must_not=["いち　いちが　いち"])
-hears("Enter speaks the practice line", ["Return"], must=["1×1= 1 ( いち　いちが　いち )"])
+hears("Enter speaks the practice line, brackets left out", ["Return"],
+      must=["1×1= 1　いち　いちが　いち"], must_not=["カッコ"])
 
 # The quiz grid: cells by their fact, empty ones as から; after Enter the
 # focus stays on the cell.
@@ -157,7 +158,7 @@ for n in range(2, 9):
     hears(f"1 × {n}", [*str(n), "Return"], must=["せいかい"], settle=0.3)
     hears(f"then 1 × {n + 1}", ["Return"], must=[f"１×{chr(ord('０') + n + 1)}＝"], settle=0.3)
 hears("1 × 9", ["9", "Return"], must=["せいかい"], settle=0.3)
-hears("the round's result is spoken", ["Return"], must=["ごうかく、はんこ　ゲット", "じかん"],
+hears("the round's result is spoken", ["Return"], must=["ごうかく　はんこ　ゲット", "じかん"],
       seconds=10)
 
 # The map: one stop, each fact with how it stands.
@@ -173,7 +174,7 @@ hears("and down the 段", ["Left", "Down"], must=["１×２　できた"])
 hears("こうたい asks for a new name", ["shift+Tab", "shift+Tab", "space"],
       must=["あたらしい　なまえを　いれてね"])
 hears("a name that is no name is refused in words", ["7", "Return"],
-      must=["ひらがな、カタカナ、かんじ、ローマじで　いれてね"], must_not=["[！：]"])
+      must=["ひらがな　カタカナ　かんじ　ローマじで　いれてね"], must_not=["[！：、]"])
 hears("a new name: her turn", ["BackSpace", "K", "e", "n", "Return"], must=["Ken　の　ばん"])
 hears("the gate asks a multiplication in words", ["Tab", "space"],
       must=["おうちの　かたへ", "かける"])

@@ -44,7 +44,8 @@ wavs=$(grep -c '^/usr/lib/kazukko/.*\.wav$' "$work/files")
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/kazukko/kazukko >"$work/kazukko"
 file "$work/kazukko" | grep -q ', stripped' || fail "the program is not stripped"
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcanberra0 libglib2.0-0 qt6-qpa-plugins qt6-wayland libqt6sql6-sqlite \
+for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcanberra0 libglib2.0-0 qt6-qpa-plugins qt6-wayland \
+    qt6-translations-l10n libqt6sql6-sqlite \
     fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libqt6charts6 libqt6printsupport6; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <cmath>
+
 using namespace report;
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,6 +44,11 @@ private slots:
     void names();
     void periods_data();
     void periods();
+    void periodStarts();
+    void scales_data();
+    void scales();
+    void dayTicks_data();
+    void dayTicks();
     void perDayFillsEveryDay();
     void perDanShareAndMedian();
     void bestTimesOverTheDays();
@@ -101,6 +108,66 @@ void ReportTest::periods() {
     for (int daysAgo : {0, 6, 7, 29, 30, 400, -1})
         rows << row(Today.addDays(-daysAgo), 2, 3, true);
     QCOMPARE(within(rows, Period(period), Today).size(), kept);
+}
+
+void ReportTest::periodStarts() {
+    const QList<RecordedAnswer> rows{row(Today.addDays(-40), 2, 3, true),
+                                     row(Today.addDays(-2), 2, 3, true)};
+    QCOMPARE(periodStart(rows, Period::Week, Today), Today.addDays(-6));
+    QCOMPARE(periodStart(rows, Period::Month, Today), Today.addDays(-29));
+    QCOMPARE(periodStart(rows, Period::All, Today), Today.addDays(-40));
+    QCOMPARE(periodStart({}, Period::All, Today), Today);
+}
+
+void ReportTest::scales_data() {
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("step");
+    // What the best-time axis once labelled 0, 6, 13, 19, 26.
+    QTest::newRow("26 seconds") << 26.0 << 30.0 << 5.0;
+    QTest::newRow("9 answers") << 9.0 << 10.0 << 2.0;
+    QTest::newRow("exactly on a line") << 10.0 << 10.0 << 2.0;
+    QTest::newRow("under a second: whole seconds") << 0.8 << 1.0 << 1.0;
+    QTest::newRow("nothing") << 0.0 << 1.0 << 1.0;
+    QTest::newRow("41 answers") << 41.0 << 50.0 << 10.0;
+    QTest::newRow("130 answers") << 130.0 << 150.0 << 50.0;
+    QTest::newRow("1000 answers") << 1000.0 << 1000.0 << 200.0;
+    QTest::newRow("3.5 seconds") << 3.5 << 4.0 << 1.0;
+}
+
+void ReportTest::scales() {
+    QFETCH(double, largest);
+    QFETCH(double, top);
+    QFETCH(double, step);
+    const Scale s = niceScale(largest);
+    QCOMPARE(s.top, top);
+    QCOMPARE(s.step, step);
+    QVERIFY(s.top >= largest);
+    QVERIFY(s.top / s.step <= 6 + 1e-9);
+    // Whole lines: every label is the value of its line.
+    QCOMPARE(std::fmod(s.top, s.step), 0.0);
+}
+
+void ReportTest::dayTicks_data() {
+    QTest::addColumn<int>("span"); // days from the first to the last
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("step");
+    QTest::newRow("a week: every day") << 6 << 7 << 1;
+    QTest::newRow("30 days: every fifth") << 29 << 6 << 5;
+    QTest::newRow("one day") << 0 << 1 << 1;
+    QTest::newRow("a year") << 365 << 7 << 53;
+}
+
+void ReportTest::dayTicks() {
+    QFETCH(int, span);
+    QFETCH(int, count);
+    QFETCH(int, step);
+    const QList<QDate> ticks = report::dayTicks(Today.addDays(-span), Today);
+    QCOMPARE(ticks.size(), count);
+    QCOMPARE(ticks.back(), Today); // today is always labelled
+    QVERIFY(ticks.front() >= Today.addDays(-span));
+    for (qsizetype k = 1; k < ticks.size(); ++k)
+        QCOMPARE(ticks[k - 1].daysTo(ticks[k]), step);
 }
 
 void ReportTest::perDayFillsEveryDay() {
@@ -167,6 +234,9 @@ void ReportTest::nigateWithItsLastThreeAnswers() {
     QCOMPARE(n[1].lastThree.size(), 3);
     QCOMPARE(n[1].lastThree[0].seconds, 2.0);
     QCOMPARE(n[1].lastThree[2].seconds, 1.5);
+    // Why each is にがて.
+    QVERIFY(n[0].wrong() && !n[0].slow());
+    QVERIFY(!n[1].wrong() && n[1].slow());
 }
 
 void ReportTest::cards() {
@@ -188,6 +258,8 @@ void ReportTest::cards() {
     QCOMPARE(card.dans[6].stamps, (std::array<bool, 3>{}));
     QVERIFY(!card.meijin());
     QCOMPARE(secondsText(35'500), u"35.5びょう"_s);
+    QCOMPARE(adultSecondsText(35'500), u"35.5秒"_s);
+    QCOMPARE(adultSecondsText(-1), u"―"_s);
     QCOMPARE(secondsText(-1), u"―"_s);
     for (int dan = 1; dan <= 9; ++dan)
         for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara})
@@ -197,8 +269,13 @@ void ReportTest::cards() {
 }
 
 void ReportTest::csvRoundTrip() {
+    // Rounds numbered per child in the order started, whatever their ids.
+    QList<RecordedAnswer> taro{row(Today, 7, 8, true, 2.25, u"zz-second"_s),
+                               row(Today, 7, 9, false, 3.5, u"zz-second"_s)};
+    taro.prepend(
+        {u"aa-first"_s, at(Today, 9), at(Today, 9) + 4000, Fact{2, 2}, Mode::Sagari, true, 1.0});
     QList<ChildRows> children{
-        {u"たろう"_s, {row(Today, 7, 8, true, 2.25, u"r,1"_s)}},
+        {u"たろう"_s, taro},
         {u"Hana"_s, {row(Today.addDays(-1), 3, 4, false, 6.0, u"say \"hi\""_s, Mode::Barabara)}}};
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
@@ -206,19 +283,33 @@ void ReportTest::csvRoundTrip() {
     const QByteArray bytes = buffer.data();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(parseCsvLine(lines[0]), csvHeader());
-    const QStringList first = parseCsvLine(lines[1]);
-    QCOMPARE(first, (QStringList{u"たろう"_s, u"2026-12-15T17:00:01+09:00"_s, u"r,1"_s, u"あがり"_s,
-                                 u"7"_s, u"8"_s, u"せいかい"_s, u"2.25"_s}));
-    const QStringList second = parseCsvLine(lines[2]);
-    QCOMPARE(second.size(), csvHeader().size());
-    QCOMPARE(second[0], u"Hana"_s);
-    QCOMPARE(second[2], u"say \"hi\""_s);
-    QCOMPARE(second[3], u"ばらばら"_s);
-    QCOMPARE(second[6], u"まちがい"_s);
-    QCOMPARE(QDateTime::fromString(second[1], Qt::ISODate).toMSecsSinceEpoch(),
-             children[1].rows[0].at);
+    // A local date and time a spreadsheet reads as one, the offset beside it.
+    QCOMPARE(parseCsvLine(lines[1]),
+             (QStringList{u"たろう"_s, u"2026-12-15 09:00:04"_s, u"UTC+09:00"_s, u"1"_s,
+                          u"さがり"_s, u"2"_s, u"2"_s, u"せいかい"_s, u"1.00"_s}));
+    QCOMPARE(parseCsvLine(lines[2]),
+             (QStringList{u"たろう"_s, u"2026-12-15 17:00:01"_s, u"UTC+09:00"_s, u"2"_s,
+                          u"あがり"_s, u"7"_s, u"8"_s, u"せいかい"_s, u"2.25"_s}));
+    QCOMPARE(parseCsvLine(lines[4])[3], u"1"_s); // Hana's own first round
+    // Read back and written again, every line is the same.
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const std::optional<CsvAnswer> a = csvAnswer(parseCsvLine(lines[k]));
+        QVERIFY2(a, qPrintable(lines[k]));
+        QCOMPARE(csvFields(*a), parseCsvLine(lines[k]));
+    }
+    const CsvAnswer first = *csvAnswer(parseCsvLine(lines[2]));
+    QCOMPARE(first.at.toMSecsSinceEpoch(), (at(Today) + 1000) / 1000 * 1000);
+    QCOMPARE(first.fact, (Fact{7, 8}));
+    QVERIFY(first.right);
+    QCOMPARE(first.seconds, 2.25);
+    // What is not a line of ours.
+    QVERIFY(!csvAnswer(csvHeader()));
+    QVERIFY(!csvAnswer({u"a"_s}));
+    QStringList badOffset = parseCsvLine(lines[2]);
+    badOffset[2] = u"9h"_s;
+    QVERIFY(!csvAnswer(badOffset));
 }
 
 void ReportTest::csvWithoutAnswersIsTheHeaderAlone() {

@@ -368,6 +368,10 @@ void ProgressStoreTest::readingNeverMovesOrMakesAFile_data() {
     QTest::newRow("no record yet") << QByteArray() << int(Status::Absent);
     QTest::newRow("not a database") << QByteArray("a letter\n") << int(Status::Unreadable);
     QTest::newRow("an empty file") << QByteArray("") << int(Status::Unreadable);
+    // A 1.0.0 record is read as it is, through a copy brought up to date.
+    QFile fixture(u"" KAZUKKO_RECORD_1_0_0 ""_s);
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QTest::newRow("a record from 1.0.0") << fixture.readAll() << int(Status::Ready);
 }
 
 void ProgressStoreTest::readingNeverMovesOrMakesAFile() {
@@ -379,8 +383,13 @@ void ProgressStoreTest::readingNeverMovesOrMakesAFile() {
         QVERIFY(testing::writeFile(path, content));
     ProgressStore store(path);
     QCOMPARE(int(store.open(ProgressStore::Access::Read)), status);
-    QVERIFY(store.children().isEmpty());
-    QVERIFY(store.answers().isEmpty());
+    if (status == int(Status::Ready)) {
+        QCOMPARE(names(store), QStringList{report::UnnamedChild});
+        QCOMPARE(store.answersOf(store.currentChild().id).size(), 19);
+    } else {
+        QVERIFY(store.children().isEmpty());
+        QVERIFY(store.answers().isEmpty());
+    }
     QCOMPARE(QFileInfo::exists(path), !content.isNull());
     if (!content.isNull())
         QCOMPARE(contents(path), content);

@@ -5,6 +5,7 @@
 #include "kentei_stand.h"
 #include "testmain.h"
 
+#include "facts/RandomSource.h"
 #include "services/ProgressStore.h"
 #include "ui/Announcer.h"
 #include "ui/ChildChooser.h"
@@ -14,6 +15,9 @@
 #include "ui/GrownUpsView.h"
 #include "ui/ReportsPlugin.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -22,6 +26,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QValueAxis>
+
+#include <cmath>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -92,7 +99,16 @@ private slots:
     void gate_data();
     void gate();
     void gateAsksSomethingNewEachTime();
+    void gateNumbersOverManyDraws();
+    void firstNameIsTheUnnamedChilds();
     void grownUpsView();
+    void chartLinesOnRoundValues();
+    void everyPeriodOnEveryChart_data();
+    void everyPeriodOnEveryChart();
+    void emptyIsSaid();
+    void nigateSaysWhy();
+    void viewCloses_data();
+    void viewCloses();
     void renameAndRemove();
     void secondsCountFromTheQuestionVoicesEnd();
 
@@ -135,6 +151,9 @@ void FamilyTest::eachChildHasTheirOwnRecord() {
         ui::KenteiPage page(stand.services(), nullptr);
         showWithRecord(page);
         playRound(page, stand, 3);
+        addChild(page, u"たろう"_s); // the first name is the unnamed child's
+        QCOMPARE(page.childLabel->text(), u"たろう　の　ばん"_s);
+        QVERIFY(stamped(page, 3));
         addChild(page, u"はな"_s);
         QVERIFY(!page.chooser->isVisible());
         QCOMPARE(page.childLabel->text(), u"はな　の　ばん"_s); // the new child's turn
@@ -148,10 +167,10 @@ void FamilyTest::eachChildHasTheirOwnRecord() {
 
         // Back to the first child: only his own again.
         QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
-        QCOMPARE(childNames(page), (QStringList{u"なまえなし"_s, u"はな"_s}));
+        QCOMPARE(childNames(page), (QStringList{u"たろう"_s, u"はな"_s}));
         QVERIFY(page.chooser->childButtons.front()->isVisible());
         QTest::mouseClick(page.chooser->childButtons.front(), Qt::LeftButton);
-        QCOMPARE(page.childLabel->text(), u"なまえなし　の　ばん"_s);
+        QCOMPARE(page.childLabel->text(), u"たろう　の　ばん"_s);
         QVERIFY(stamped(page, 3));
         QCOMPARE(page.map->standing({5, 4}), drill::Standing::NotAsked);
         QVERIFY(!page.nigateButton->isEnabled());
@@ -171,7 +190,7 @@ void FamilyTest::namesThatCannotBeTaken_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("problem");
     QTest::newRow("empty") << QString() << int(report::NameProblem::Empty);
-    QTest::newRow("taken") << u"なまえなし"_s << int(report::NameProblem::Taken);
+    QTest::newRow("taken") << u"たろう"_s << int(report::NameProblem::Taken);
     QTest::newRow("digits") << u"はな2"_s << int(report::NameProblem::NotLetters);
     QTest::newRow("too long") << u"じゅげむじゅげむごこうのすりきれ"_s
                               << int(report::NameProblem::TooLong);
@@ -183,13 +202,14 @@ void FamilyTest::namesThatCannotBeTaken() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
     showWithRecord(page);
+    addChild(page, u"たろう"_s);
     addChild(page, name);
     const QString says = report::problemText(report::NameProblem(problem));
     QCOMPARE(page.chooser->message->text(), says); // a plain message
     QVERIFY(page.announcer->text().contains(says));
     QVERIFY(page.chooser->isVisible()); // nothing changed: still asking
     QCOMPARE(page.chooser->nameEdit->text(), name);
-    QCOMPARE(page.childName(), u"なまえなし"_s);
+    QCOMPARE(page.childName(), u"たろう"_s);
     services::ProgressStore store(stand.services().storePath);
     QCOMPARE(store.open(), services::ProgressStore::Status::Ready);
     QCOMPARE(store.children().size(), 1);
@@ -209,7 +229,7 @@ void FamilyTest::chooserByKeyboard() {
     QTRY_COMPARE(QApplication::focusWidget(), page.chooser->childButtons.back());
     QCOMPARE(page.chooser->childButtons.back()->accessibleDescription(), u"いまの　ばん"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), page.chooser->childButtons[1]);
+    QCOMPARE(QApplication::focusWidget(), page.chooser->childButtons[0]);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(page.childName(), u"はな"_s);
     QCOMPARE(QApplication::focusWidget(), page.changeChildButton);
@@ -221,18 +241,21 @@ void FamilyTest::longNamesStayWhole() {
     showWithRecord(page);
     const QString longest = u"ジュゲムジュゲムゴコウ"_s.left(report::MaxNameLength);
     addChild(page, longest);
+    addChild(page, u"はな"_s);
+    QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
+    QTest::mouseClick(page.chooser->childButtons.front(), Qt::LeftButton);
     QCOMPARE(page.childName(), longest);
     const auto fits = [](const QWidget* w, const QString& text) {
         return QFontMetrics(w->font()).horizontalAdvance(text) <= w->contentsRect().width();
     };
     QVERIFY(fits(page.childLabel, page.childLabel->text()));
     QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
-    QPushButton* button = page.chooser->childButtons.back();
+    QPushButton* button = page.chooser->childButtons.front();
     QCOMPARE(button->text(), longest);
     QVERIFY(fits(button, longest));
     QVERIFY(button->font().pixelSize() >= 10);
     // A short name keeps the full size.
-    QCOMPARE(page.chooser->childButtons.front()->font().pixelSize(), 22);
+    QCOMPARE(page.chooser->childButtons.back()->font().pixelSize(), 22);
 }
 
 void FamilyTest::shiftTabFromTheMapReachesTheNewButtons() {
@@ -278,9 +301,18 @@ void FamilyTest::gate() {
     showWithRecord(page);
     if (how == u"right"_s || how == u"wrong"_s) {
         throughTheGate(page, how == u"right"_s);
-        QCOMPARE(page.gate->a(), 47); // 10 + 37
-        QCOMPARE(page.gate->b(), 7);  // 2 + 5
-        QCOMPARE(page.gate->question->text(), u"４７×７＝"_s);
+        QCOMPARE(page.gate->a(), ui::GrownUpsGate::firstNumbers()[37]);
+        QCOMPARE(page.gate->a(), 57);
+        QCOMPARE(page.gate->b(), 8); // 3 + 5
+        QCOMPARE(page.gate->question->text(), u"５７×８＝"_s);
+        if (how == u"wrong"_s) {
+            // Said in a word, seen and heard, before the gate closes.
+            QCOMPARE(page.gate->wrong->text(), u"ちがいます"_s);
+            QVERIFY(page.gate->isVisible());
+            QCOMPARE(page.announcer->spoken(), u"ちがいます"_s);
+            QVERIFY(!page.gate->input->isEnabled());
+            QTRY_VERIFY(!page.gate->isVisible());
+        }
     } else {
         QTest::mouseClick(page.grownUpsButton, Qt::LeftButton);
         if (how == u"back"_s)
@@ -306,12 +338,50 @@ void FamilyTest::gateAsksSomethingNewEachTime() {
     QSet<QString> asked;
     for (int k = 0; k < 3; ++k) {
         page.openGate();
-        QVERIFY(page.gate->a() >= 10 && page.gate->a() <= 99);
-        QVERIFY(page.gate->b() >= 2 && page.gate->b() <= 9);
         asked << page.gate->question->text();
         QTest::keyClick(page.gate->input, Qt::Key_Escape);
     }
     QCOMPARE(asked.size(), 3);
+}
+
+void FamilyTest::gateNumbersOverManyDraws() {
+    // Nothing that knowing 九九 answers: no 10 × 8, no 11 × 9. Every
+    // question the gate can ask, over many real draws.
+    ui::GrownUpsGate gate(nullptr);
+    QSet<int> firsts, seconds;
+    for (int k = 0; k < 3000; ++k) {
+        gate.ask(facts::processRandom());
+        const int a = gate.a();
+        const int b = gate.b();
+        QVERIFY2(a >= 12 && a <= 99 && a % 10 != 0 && a % 11 != 0, qPrintable(QString::number(a)));
+        QVERIFY2(b >= 3 && b <= 9, qPrintable(QString::number(b)));
+        firsts << a;
+        seconds << b;
+    }
+    QCOMPARE(firsts.size(), 72);
+    QCOMPARE(seconds.size(), 7);
+}
+
+void FamilyTest::firstNameIsTheUnnamedChilds() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    playRound(page, stand, 2);
+    addChild(page, u"たろう"_s);
+    // Named, not joined by a second child: the answers stay his.
+    QCOMPARE(page.childName(), u"たろう"_s);
+    QVERIFY(stamped(page, 2));
+    QCOMPARE(page.answers().size(), 9);
+    services::ProgressStore store(stand.services().storePath);
+    QCOMPARE(store.open(services::ProgressStore::Access::Read),
+             services::ProgressStore::Status::Ready);
+    QCOMPARE(store.children().size(), 1);
+    // Later names add children.
+    addChild(page, u"はな"_s);
+    QCOMPARE(page.childName(), u"はな"_s);
+    QVERIFY(!stamped(page, 2));
+    QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
+    QCOMPARE(childNames(page), (QStringList{u"たろう"_s, u"はな"_s}));
 }
 
 void FamilyTest::grownUpsView() {
@@ -331,51 +401,260 @@ void FamilyTest::grownUpsView() {
         QVERIFY(!chart->accessibleName().isEmpty());
     }
     QCOMPARE(view->dayChart->objectName(), u"DayChart"_s);
-    QVERIFY(view->bestChart->accessibleName().startsWith(u"7のだん"_s));
+    QCOMPARE(view->bestChart->accessibleName(), u"7の段の最速タイム"_s);
     QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
     QCOMPARE(view->period(), report::Period::Week);
+    QCOMPARE(view->periodBox->currentText(), u"過去7日間"_s);
     QCOMPARE(view->danTable->item(6, 0)->text(), u"19"_s); // 10 + 9 answers of 7の段
     QCOMPARE(view->danTable->item(6, 1)->text(), u"95%"_s);
+    QCOMPARE(view->danTable->item(6, 2)->text(), u"2.0秒"_s);
+    QCOMPARE(view->danTable->verticalHeaderItem(6)->text(), u"7の段"_s);
     QCOMPARE(view->danTable->item(0, 0)->text(), u"0"_s);
-    QCOMPARE(view->nigateList->count(), 1);
-    QVERIFY(view->nigateList->item(0)->text().startsWith(u"7×3"_s));
-    // Heard in words: × marks a wrong answer there, not "times".
-    const QString heard = view->nigateList->item(0)->data(Qt::AccessibleTextRole).toString();
-    QVERIFY2(heard.contains(u"まちがい"_s) && heard.count(u'×') == 1, qPrintable(heard));
-    QVERIFY(!heard.contains(u'○') && !heard.contains(u'：'));
+    // Each cell heard with its 段 and its column.
+    QCOMPARE(view->danTable->item(6, 1)->data(Qt::AccessibleTextRole).toString(),
+             u"7の段　正答率　95%"_s);
+    // The days, in words beside the chart.
+    QCOMPARE(view->dayTable->rowCount(), 2);
+    QCOMPARE(view->dayTable->item(1, 0)->text(), u"9"_s);
     QCOMPARE(view->map->standing({7, 3}), drill::Standing::Nigate);
     QCOMPARE(view->map->standing({7, 4}), drill::Standing::Dekita);
 
-    // A week on, the last 7 days hold nothing; everything still holds all.
+    // A week on, the last 7 days hold nothing: said, not drawn; everything
+    // still holds it all.
     stand.clock.now += 8 * 86'400'000;
     view->reload();
-    QCOMPARE(view->danTable->item(6, 0)->text(), u"0"_s);
+    QVERIFY(!view->danEmpty->isHidden());
+    QVERIFY(view->danTable->isHidden());
+    QVERIFY(view->danEmpty->text().startsWith(u"この期間の答えはありません"_s));
+    QVERIFY(!view->danChart);
+    QCOMPARE(view->map->standing({7, 3}), drill::Standing::NotAsked);
     view->periodBox->setCurrentIndex(view->periodBox->findData(int(report::Period::All)));
     view->reload();
     QCOMPARE(view->danTable->item(6, 0)->text(), u"19"_s);
+    QCOMPARE(view->map->standing({7, 3}), drill::Standing::Nigate);
 
-    // The card, saved where the grown-up says.
+    // The card, saved where the grown-up says; printed to a file, the same name.
     QTemporaryDir out;
     dialogs_.saveAnswer = out.filePath(u"card.pdf"_s);
     QTest::mouseClick(view->pdfButton, Qt::LeftButton);
     QFile pdf(dialogs_.saveAnswer);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"九九カード-なまえなし.pdf"_s));
+    QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"/九九カード-なまえなし.pdf"_s));
+    QCOMPARE(report::cardFileName(u"なまえなし"_s), u"九九カード-なまえなし.pdf"_s);
+    QVERIFY(view->message->text().startsWith(u"九九カードを "_s));
+    QCOMPARE(view->announcer->spoken(), u"九九カードを　PDFに保存しました"_s);
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens
     QTest::mouseClick(view->pdfButton, Qt::LeftButton);
     QCOMPARE(dialogs_.texts(Shown::Save).size(), 2);
 
-    // Left open while the children go on: a new child and a new round show.
+    // Left open while the children go on: a name, a new child and a round show.
+    addChild(page, u"たろう"_s);
+    QCOMPARE(view->childBox->count(), 1);
+    QCOMPARE(view->childBox->currentText(), u"たろう"_s);
     addChild(page, u"はな"_s);
     QCOMPARE(view->childBox->count(), 2);
     QCOMPARE(view->childBox->currentText(), u"はな"_s); // it follows whose turn it is
     QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
     QTest::mouseClick(page.chooser->childButtons.front(), Qt::LeftButton);
-    QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
+    QCOMPARE(view->childBox->currentText(), u"たろう"_s);
     playRound(page, stand, 2);
     QCOMPARE(view->danTable->item(1, 0)->text(), u"9"_s);
     view->close();
+}
+
+void FamilyTest::chartLinesOnRoundValues() {
+    // Every grid line of a chart's value axis is on a round value, and its
+    // label is that value: a line every 1, 2 or 5 × 10ⁿ, from 0.
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    for (int k = 0; k < 3; ++k) {
+        stand.clock.now += 86'400'000;
+        playRound(page, stand, 7, k == 1 ? 4 : 0);
+    }
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view && view->plugin());
+    for (QWidget* w : {view->dayChart, view->danChart, view->bestChart}) {
+        auto* chart = qobject_cast<QChartView*>(w);
+        QVERIFY(chart);
+        const QList<QAbstractAxis*> values = chart->chart()->axes(Qt::Vertical);
+        QCOMPARE(values.size(), 1);
+        auto* y = qobject_cast<QValueAxis*>(values.front());
+        QVERIFY(y);
+        QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(y->tickAnchor(), 0.0);
+        QCOMPARE(y->min(), 0.0);
+        const double step = y->tickInterval();
+        const double power = std::pow(10, std::floor(std::log10(step)));
+        const double mantissa = step / power;
+        QVERIFY2(qFuzzyCompare(mantissa, 1) || qFuzzyCompare(mantissa, 2) ||
+                     qFuzzyCompare(mantissa, 5),
+                 qPrintable(QString::number(step)));
+        QCOMPARE(std::fmod(y->max(), step), 0.0);
+        QVERIFY(y->labelFormat().startsWith(u"%d"_s)); // whole values, printed whole
+        QVERIFY(y->max() / step <= 6);
+    }
+    // The best times' days: a line at each labelled day, its date its label.
+    auto* best = qobject_cast<QChartView*>(view->bestChart);
+    auto* days = qobject_cast<QCategoryAxis*>(best->chart()->axes(Qt::Horizontal).front());
+    QVERIFY(days);
+    QCOMPARE(days->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(stand.clock.now).date();
+    const QDate first = today.addDays(-6);
+    for (const QString& label : days->categoriesLabels()) {
+        const double at = days->endValue(label);
+        QCOMPARE(first.addDays(qint64(at)).toString(u"M/d"_s), label);
+        QCOMPARE(at, std::floor(at)); // on a day, not between two
+    }
+    QCOMPARE(days->categoriesLabels().back(), today.toString(u"M/d"_s));
+    view->close();
+}
+
+void FamilyTest::everyPeriodOnEveryChart_data() {
+    QTest::addColumn<int>("period");
+    QTest::addColumn<int>("days");     // the days the best-time axis spans
+    QTest::addColumn<int>("answered"); // the days with answers in the day table
+    QTest::addColumn<bool>("nigate");  // 7×3, wrong 20 days ago, in the period
+    QTest::newRow("7 days") << int(report::Period::Week) << 7 << 1 << false;
+    QTest::newRow("30 days") << int(report::Period::Month) << 30 << 2 << true;
+    QTest::newRow("everything") << int(report::Period::All) << 41 << 3 << true;
+}
+
+void FamilyTest::everyPeriodOnEveryChart() {
+    QFETCH(int, period);
+    QFETCH(int, days);
+    QFETCH(int, answered);
+    QFETCH(bool, nigate);
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    const qint64 day = 86'400'000;
+    playRound(page, stand, 1); // 40 days ago
+    stand.clock.now += 20 * day;
+    playRound(page, stand, 7, 3); // 20 days ago, 7×3 wrong
+    stand.clock.now += 18 * day;
+    playRound(page, stand, 1); // 2 days ago
+    stand.clock.now += 2 * day;
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view && view->plugin());
+    view->periodBox->setCurrentIndex(view->periodBox->findData(period));
+    emit view->periodBox->activated(view->periodBox->currentIndex());
+    QCOMPARE(view->dayTable->rowCount(), answered);
+    auto* best = qobject_cast<QChartView*>(view->bestChart);
+    QVERIFY(best);
+    auto* axis = qobject_cast<QCategoryAxis*>(best->chart()->axes(Qt::Horizontal).front());
+    QCOMPARE(axis->max() - axis->min(), double(days)); // the period, to today
+    const QDate today = QDateTime::fromMSecsSinceEpoch(stand.clock.now).date();
+    QCOMPARE(axis->categoriesLabels().back(), today.toString(u"M/d"_s));
+    QCOMPARE(view->map->standing({7, 3}) == drill::Standing::Nigate, nigate);
+    QCOMPARE(view->map->standing({1, 1}), drill::Standing::Dekita); // in every period
+    QCOMPARE(!view->nigateList->isHidden(), nigate);
+    view->close();
+}
+
+void FamilyTest::emptyIsSaid() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    // No answers at all: a sentence on every page, no empty axes, and no
+    // にがて-free good news.
+    for (QLabel* note : {view->dayEmpty, view->danEmpty, view->bestEmpty, view->nigateEmpty}) {
+        QVERIFY2(!note->isHidden(), qPrintable(note->objectName()));
+        QVERIFY2(note->text().startsWith(u"まだ答えがありません"_s), qPrintable(note->text()));
+        QCOMPARE(note->accessibleName(),
+                 u"まだ答えがありません　けんていで答えると　ここに出ます"_s);
+    }
+    QVERIFY(!view->dayChart && !view->danChart && !view->bestChart);
+    QVERIFY(view->nigateList->isHidden());
+    view->close();
+
+    // Rounds without a mistake, one of them passed, then a 段 played last
+    // that was not: the best times open on the 段 that has one.
+    playRound(page, stand, 6);
+    page.startDan(2);
+    answer(page, u"3"_s); // wrong at once
+    page.leaveRound();
+    throughTheGate(page, true);
+    view = page.grownUpsView();
+    QVERIFY(view);
+    QCOMPARE(view->danBox->currentData().toInt(), 6);
+    QVERIFY(view->bestChart);
+    QVERIFY(view->bestEmpty->isHidden());
+    QVERIFY(!view->nigateList->isHidden()); // 2×1
+    // Another 段, without a best time: said.
+    view->danBox->setCurrentIndex(3);
+    emit view->danBox->activated(3);
+    QVERIFY(!view->bestChart);
+    QCOMPARE(view->bestEmpty->text(), u"4の段は、この期間に合格した回がありません。"_s);
+    view->close();
+
+    // Answers, none にがて: that is good news, said as such.
+    Stand clean;
+    ui::KenteiPage other(clean.services(), nullptr);
+    showWithRecord(other);
+    playRound(other, clean, 3);
+    throughTheGate(other, true);
+    view = other.grownUpsView();
+    QVERIFY(view);
+    QCOMPARE(view->nigateEmpty->text(), u"にがての九九はありません。"_s);
+    view->close();
+}
+
+void FamilyTest::nigateSaysWhy() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    playRound(page, stand, 7, 3); // 7×3: wrong, then right at the end
+    // 8×6 slow, then right in time.
+    page.startDan(8);
+    stand.clock.now += 7000;
+    answer(page, u"8"_s);
+    page.leaveRound();
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    QCOMPARE(view->nigateList->count(), 2);
+    const QString first = view->nigateList->item(0)->text();
+    QVERIFY2(first.startsWith(u"7×3＝21　理由：間違えた\n"_s), qPrintable(first));
+    // Newest first: right at the end of the round, wrong before it.
+    QVERIFY2(first.endsWith(u"最近の答え（新しい順）：○ 2.0秒、× 2.0秒"_s), qPrintable(first));
+    const QString second = view->nigateList->item(1)->text();
+    QVERIFY2(second.startsWith(u"8×1＝8　理由：5秒より遅い"_s), qPrintable(second));
+    const QString heard = view->nigateList->item(0)->data(Qt::AccessibleTextRole).toString();
+    QVERIFY2(heard.startsWith(u"7かける3は21　理由　間違えた"_s) && heard.contains(u"間違い"_s) &&
+                 !heard.contains(u'×') && !heard.contains(u'○') && !heard.contains(u'：'),
+             qPrintable(heard));
+    view->close();
+}
+
+void FamilyTest::viewCloses_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("閉じる") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void FamilyTest::viewCloses() {
+    QFETCH(bool, escape);
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    throughTheGate(page, true);
+    QPointer<ui::GrownUpsView> view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    if (escape)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.data(),
+                        Qt::Key_Escape);
+    else
+        QTest::mouseClick(view->closeButton, Qt::LeftButton);
+    QTRY_VERIFY(!view);
 }
 
 void FamilyTest::renameAndRemove() {
@@ -383,6 +662,7 @@ void FamilyTest::renameAndRemove() {
     ui::KenteiPage page(stand.services(), nullptr);
     showWithRecord(page);
     playRound(page, stand, 4);
+    addChild(page, u"たろう"_s);
     addChild(page, u"はな"_s);
     playRound(page, stand, 6);
     throughTheGate(page, true);
@@ -391,27 +671,30 @@ void FamilyTest::renameAndRemove() {
     QCOMPARE(view->childBox->count(), 2);
     QCOMPARE(view->childBox->currentText(), u"はな"_s); // whose turn it is
 
-    // A name already taken: said, and nothing changes.
-    view->nameEdit->setText(u"なまえなし"_s);
+    // A name already taken: said, in words for the ear too, and nothing changes.
+    view->nameEdit->setText(u"たろう"_s);
     QTest::mouseClick(view->renameButton, Qt::LeftButton);
-    QCOMPARE(view->message->text(), report::problemText(report::NameProblem::Taken));
+    QCOMPARE(view->message->text(), report::adultProblemText(report::NameProblem::Taken));
+    QCOMPARE(view->announcer->spoken(), u"その名前の子はもういます"_s);
     QCOMPARE(page.childName(), u"はな"_s);
     view->nameEdit->setText(u"はなこ"_s);
     QTest::keyClick(view->nameEdit, Qt::Key_Return);
     QCOMPARE(view->childBox->currentText(), u"はなこ"_s);
     QCOMPARE(page.childLabel->text(), u"はなこ　の　ばん"_s); // the page follows
+    QCOMPARE(view->message->text(), u"「はな」の名前を「はなこ」に変えました。"_s);
+    QCOMPARE(view->announcer->spoken(), u"はなの名前を　はなこに変えました"_s);
 
     // Removing asks first, naming the child and the answers that go.
     dialogs_.confirmAnswer = false;
     QTest::mouseClick(view->removeButton, Qt::LeftButton);
     const QString asked = dialogs_.texts(Shown::Confirm).value(0);
-    QVERIFY2(asked.contains(u"はなこ"_s) && asked.contains(u"9この　こたえ"_s), qPrintable(asked));
+    QVERIFY2(asked.contains(u"はなこ"_s) && asked.contains(u"答え9件"_s), qPrintable(asked));
     QCOMPARE(view->childBox->count(), 2);
     dialogs_.confirmAnswer = true;
     QTest::mouseClick(view->removeButton, Qt::LeftButton);
     QCOMPARE(view->childBox->count(), 1);
-    QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
-    QCOMPARE(page.childName(), u"なまえなし"_s);
+    QCOMPARE(view->childBox->currentText(), u"たろう"_s);
+    QCOMPARE(page.childName(), u"たろう"_s);
     QVERIFY(stamped(page, 4));
     const QDir folder = QFileInfo(stand.services().storePath).absoluteDir();
     const QStringList copies = folder.entryList({u"progress-removed-はなこ-*.csv"_s});
@@ -420,6 +703,7 @@ void FamilyTest::renameAndRemove() {
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll().count("はなこ,"), 9);
     QVERIFY(view->message->text().contains(copies.front()));
+    QCOMPARE(view->announcer->spoken(), u"はなこを消しました　答えは　CSVファイルに残しました"_s);
     view->close();
 }
 

@@ -417,7 +417,7 @@ void KenteiTest::roundEndIsTheLastChange() {
             if (e->type() == QEvent::Show)
                 seen << page->danButtons[1]->accessibleDescription()
                      << page->map->cell({1, 9})->accessibleName()
-                     << page->map->accessibleDescription().section(u'、', 0, 0)
+                     << page->map->accessibleDescription().section(u"　にがて"_s, 0, 0)
                      << QString::number(page->backButton->hasFocus())
                      << page->question->accessibleName();
             return false;
@@ -432,7 +432,7 @@ void KenteiTest::roundEndIsTheLastChange() {
     QTRY_VERIFY(!page.input->isEnabled());
     QCOMPARE(snapshot.seen, (QStringList{u"はんこ　あがり"_s, u"１×９　できた"_s, u"できた　9こ"_s,
                                          u"1"_s, QString()}));
-    QVERIFY2(page.announcer->spoken().startsWith(u"ごうかく、はんこ　ゲット"_s),
+    QVERIFY2(page.announcer->spoken().startsWith(u"ごうかく　はんこ　ゲット　じかん"_s),
              qPrintable(page.announcer->spoken()));
     // Nothing is drawn where the question was, and nothing is named there.
     QVERIFY(page.question->text().isEmpty());

@@ -362,8 +362,17 @@ void KeyboardTest::spokenWords_data() {
     QTest::newRow("result line") << u"○が　ない　マス：33こ"_s << u"まるが　ない　マス　33こ"_s;
     QTest::newRow("two marks at the end") << u"よくできました！！"_s << u"よくできました"_s;
     QTest::newRow("mark between words")
-        << u"ごうかく！　はんこ　ゲット！"_s << u"ごうかく、はんこ　ゲット"_s;
-    QTest::newRow("ASCII marks") << u"OK!: done"_s << u"OK、　done"_s;
+        << u"ごうかく！　はんこ　ゲット！"_s << u"ごうかく　はんこ　ゲット"_s;
+    QTest::newRow("ASCII marks") << u"OK!: done"_s << u"OK　done"_s;
+    // 。 is no まる, and 、 no テン.
+    QTest::newRow("sentences") << u"まちがい。この　もんだいは、あとで"_s
+                               << u"まちがい　この　もんだいは　あとで"_s;
+    QTest::newRow("question") << u"だれが　やる？"_s << u"だれが　やる"_s;
+    QTest::newRow("brackets and a colon") << u"「たろう」を　けしますか？（CSV：のこす）"_s
+                                          << u"たろう　を　けしますか　CSV　のこす"_s;
+    QTest::newRow("a lone dash means none") << u"7の段　時間　―"_s << u"7の段　時間　なし"_s;
+    QTest::newRow("the long vowel stays") << u"ルーシー・ケン"_s << u"ルーシー　ケン"_s;
+    QTest::newRow("a slash") << u"https://example/"_s << u"https"_s + u"　example"_s;
     QTest::newRow("map marks") << u"○ できた　△ にがて"_s << u"まる できた　さんかく にがて"_s;
     QTest::newRow("nothing to change") << u"３×４＝１２"_s << u"３×４＝１２"_s;
     QTest::newRow("empty") << QString() << QString();

@@ -386,6 +386,13 @@ void ZoomWindowTest::otherWindowsFollow() {
     const QSize aboutSize = about.size();
     form.PageControl1->setCurrentIndex(3);
     QTRY_VERIFY(form.kentei);
+    form.kentei->startDan(1); // answers, so that there are charts
+    for (int j = 1; j <= 9; ++j) {
+        form.kentei->input->insert(QString::number(j));
+        QTest::keyClick(form.kentei->input, Qt::Key_Return);
+        QTest::keyClick(form.kentei->input, Qt::Key_Return);
+    }
+    form.kentei->leaveRound();
     form.kentei->openGate();
     const QString question = form.kentei->gate->question->text();
     QVERIFY(!question.isEmpty());
