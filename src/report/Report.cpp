@@ -200,7 +200,8 @@ QString adultSecondsText(qint64 ms) {
 }
 
 QString cardFileName(const QString& child) {
-    return QStringLiteral("九九カード-%1.pdf").arg(child);
+    // A full-width space: heard as a pause, where a hyphen is read as マイナス.
+    return QStringLiteral("九九カード　%1.pdf").arg(child);
 }
 
 } // namespace report

@@ -99,7 +99,7 @@ Card cardFor(const QString& name, const QList<RecordedAnswer>& rows, QDate date)
 QString secondsText(qint64 ms);
 // As a grown-up reads it: "12.3秒", or "―".
 QString adultSecondsText(qint64 ms);
-// The file a child's card is saved to, whichever way: "九九カード-たろう.pdf".
+// The file a child's card is saved to, whichever way: "九九カード　たろう.pdf".
 QString cardFileName(const QString& child);
 
 } // namespace report

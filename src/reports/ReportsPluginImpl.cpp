@@ -86,6 +86,8 @@ QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
     view->setAccessibleName(title);
+    // Nothing to do there by keyboard: the table beside it says it in words.
+    view->setFocusPolicy(Qt::NoFocus);
     view->setMinimumSize(QSize(360, 240) * scale_);
     return view;
 }

@@ -2,15 +2,18 @@
 
 #include "Announcer.h"
 #include "QuizGrid.h"
+#include "Speech.h"
 #include "Unit1.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace ui {
@@ -260,6 +263,37 @@ private:
     mutable QHash<int, QAccessible::Id> tabs_;
 };
 
+// A text label, heard in words: a pause where the screen has punctuation
+// that a speech synthesizer would read out by name.
+class SpokenLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit SpokenLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!label()->accessibleName().isEmpty())
+            return forSpeech(label()->accessibleName());
+        QString shown = label()->text();
+        if (label()->textFormat() != Qt::PlainText && Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        return forSpeech(shown.remove(u'&'));
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto out = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy())
+            if (QAccessibleInterface* buddy =
+                    QAccessible::queryAccessibleInterface(label()->buddy()))
+                out.append({buddy, QAccessible::Labelled});
+        return out;
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -276,6 +310,12 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new GridEditorAccessible(static_cast<GridEditor*>(widget));
     if (className == QLatin1String("QTabBar"))
         return new TabBarAccessible(static_cast<QTabBar*>(widget));
+    if (className == QLatin1String("QLabel") && static_cast<QLabel*>(widget)->pixmap().isNull())
+        return new SpokenLabelAccessible(static_cast<QLabel*>(widget));
+    // A stack of pages is no place a screen reader should name: only its
+    // page counts, which says what it is.
+    if (className == QLatin1String("QStackedWidget"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
     if (className == QLatin1String("QToolButton") && widget->parentWidget() &&
         widget->parentWidget()->objectName() == QLatin1String("ToolBar1"))
         return new ToolButtonAccessible(static_cast<QToolButton*>(widget));

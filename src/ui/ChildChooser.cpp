@@ -49,7 +49,10 @@ ChildChooser::ChildChooser(QWidget* parent)
     addButton = big(this, QStringLiteral("AddChild"), QStringLiteral("＋ あたらしく"));
     scaled::place(addButton, QRect(8, 216, 200, 40));
     setSpokenName(addButton, QStringLiteral("あたらしく　ふやす"));
-    connect(addButton, &QPushButton::clicked, this, &ChildChooser::startAdding);
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        startAdding();
+        emit askedForName(); // the focus moved in silence: it is said
+    });
 
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("NewChildName"));
@@ -57,7 +60,8 @@ ChildChooser::ChildChooser(QWidget* parent)
     scaled::setFont(nameEdit, japaneseFont(Face::Gothic, 22, true));
     nameEdit->setMaxLength(20); // checked as a name when taken
     nameEdit->setAccessibleName(QStringLiteral("なまえ"));
-    nameEdit->setAccessibleDescription(
+    setSpokenDescription(
+        nameEdit,
         QStringLiteral("ひらがな、カタカナ、かんじ、ローマじで　10もじまで。Enter で　けってい"));
     nameEdit->setPlaceholderText(QStringLiteral("なまえ"));
     connect(nameEdit, &QLineEdit::returnPressed, this, &ChildChooser::submitName);
@@ -101,9 +105,10 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
     scroll_->setVisible(children.size() > 1);
     title_->setText(children.size() > 1 ? QStringLiteral("だれが　やる？")
                                         : QStringLiteral("あたらしい　なまえ"));
+    setSpokenName(title_, title_->text());
     nameEdit->hide();
     okButton->hide();
-    message->clear();
+    clearMessage();
     QWidget* previous = addButton;
     for (QPushButton* b : childButtons) {
         setTabOrder(previous, b);
@@ -124,8 +129,13 @@ void ChildChooser::startAdding() {
     nameEdit->clear();
     nameEdit->show();
     okButton->show();
-    message->clear();
+    clearMessage();
     nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildChooser::clearMessage() {
+    message->clear();
+    setSpokenName(message, QString()); // an old refusal is not heard again
 }
 
 void ChildChooser::showProblem(const QString& text) {

@@ -38,9 +38,11 @@ signals:
     void addRequested(const QString& name);
     void cancelled();
     void problemShown(const QString& text); // for the screen reader
+    void askedForName();                    // ＋ あたらしく: the name box is open
 
 private:
     void submitName();
+    void clearMessage();
     QLabel* title_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;

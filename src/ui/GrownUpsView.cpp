@@ -1,5 +1,6 @@
 #include "GrownUpsView.h"
 
+#include "Accessibility.h"
 #include "Announcer.h"
 #include "Dialogs.h"
 #include "FactMap.h"
@@ -81,6 +82,30 @@ QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& sp
     return t;
 }
 
+// Tab into such a table lands on a cell, heard with its row and column,
+// not on the table as a whole.
+class CellOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* table = qobject_cast<QTableWidget*>(watched);
+        if (table && event->type() == QEvent::FocusIn)
+            QMetaObject::invokeMethod(
+                table,
+                [table] {
+                    if (!table->hasFocus() || table->rowCount() == 0)
+                        return;
+                    if (!table->currentIndex().isValid())
+                        table->setCurrentCell(0, 0);
+                    announceCellFocus(table, table->currentRow(), table->currentColumn());
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+};
+
 // One row of such a table: its heading and its cells, each heard with both.
 void addRow(QTableWidget* t, const QString& heading, const QStringList& cells,
             const QString& spokenHeading = {}) {
@@ -104,9 +129,25 @@ QLabel* emptyNote(QWidget* parent, const QString& name) {
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignCenter);
     scaled::setFont(l, japaneseFont(Face::PGothic, 17));
+    // A stop of its own: by ear, Tab from the tabs reaches what the page says.
     l->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    l->setFocusPolicy(Qt::TabFocus);
     l->hide();
     return l;
+}
+
+// A closed list box tells a screen reader its label, not its value (Qt
+// gives it no text to read): the label, heard, carries the value too, and
+// a change made by the keyboard is said.
+void valueHeard(QLabel* label, QComboBox* box, Announcer* announcer) {
+    const QString shown = label->text();
+    const auto name = [label, box, shown] {
+        setSpokenName(label, shown + QStringLiteral("　") + box->currentText());
+    };
+    QObject::connect(box, &QComboBox::currentIndexChanged, label, name);
+    QObject::connect(box, &QComboBox::activated, announcer,
+                     [box, announcer] { announcer->announce(box->currentText()); });
+    name();
 }
 
 void showNote(QLabel* note, const QString& text) {
@@ -255,6 +296,15 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     all->addLayout(bottom);
     all->addWidget(message);
     fitTables();
+    // Right after the tabs, what the page says in words; the charts take no stop.
+    QWidget* previous = childBox;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             periodBox, closeButton, tabs->tabBar(), dayEmpty, dayTable, danEmpty, danTable, danBox,
+             bestEmpty, bestTable, nigateEmpty, nigateList, nameEdit, renameButton, removeButton,
+             printButton, pdfButton}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
 
     QString why;
     plugin_ = reportsPlugin(s_.pluginPath, &why);
@@ -292,6 +342,14 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     resize(size);
     fillChildren();
     showChild(s_.store ? s_.store->currentChild().id : 0);
+    auto* cellOnFocus = new CellOnFocus(this);
+    for (QTableWidget* t : {dayTable, danTable, bestTable})
+        t->installEventFilter(cellOnFocus);
+    valueHeard(childLabel, childBox, announcer);
+    valueHeard(periodLabel, periodBox, announcer);
+    valueHeard(danLabel, danBox, announcer);
+    // The window opens on its first control, the child, heard with its value.
+    childBox->setFocus(Qt::OtherFocusReason);
     built_ = true;
 }
 

@@ -104,7 +104,11 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
             round_->questionHeard();
     });
     connect(chooser, &ChildChooser::problemShown, this,
-            [this](const QString& text) { announcer->announce(text, forSpeech(text)); });
+            [this](const QString& text) { announcer->announce(text); });
+    connect(chooser, &ChildChooser::askedForName, this, [this] {
+        announcer->announce(QStringLiteral("あたらしい　なまえを　いれてね　") +
+                            chooser->nameEdit->accessibleDescription());
+    });
     setMode(Mode::Agari);
 }
 
@@ -120,7 +124,7 @@ void KenteiPage::buildChoosing(QWidget* view) {
                                                QRect(8 + m * 104, 6, 98, 34));
         b->setCheckable(true);
         b->setAccessibleName(name);
-        b->setAccessibleDescription(modeHints[m] + QStringLiteral("。やじるしキーで　えらびます"));
+        setSpokenDescription(b, modeHints[m] + QStringLiteral("。やじるしキーで　えらびます"));
         b->setToolTip(modeHints[m]);
         group->addButton(b, m);
         modeButtons[std::size_t(m)] = b;
@@ -338,7 +342,7 @@ void KenteiPage::openGate() {
     gate->ask(*s_.random);
     views_->setCurrentWidget(gate);
     gate->input->setFocus(Qt::OtherFocusReason);
-    announcer->announce(QStringLiteral("おうちの　かたへ。") + gate->question->accessibleName());
+    announcer->announce(QStringLiteral("おうちの　かたへ　") + gate->question->accessibleName());
 }
 
 GrownUpsView* KenteiPage::grownUpsView() const {
@@ -487,7 +491,7 @@ void KenteiPage::submit() {
     if (waitForKey) {
         hint->setText((a.right ? QString() : hint->text() + QStringLiteral("　")) +
                       QStringLiteral("Enter で　つぎへ"));
-        spoken += QStringLiteral("。") + forSpeech(hint->text());
+        spoken += QStringLiteral("　") + forSpeech(hint->text());
     } else {
         voiceDone_->start();
     }
@@ -546,7 +550,7 @@ void KenteiPage::finish() {
     backButton->show();
     backButton->setFocus(Qt::OtherFocusReason);
     announcer->announce(feedback->text() + QStringLiteral("　") + hint->text(),
-                        forSpeech(feedback->text()) + QStringLiteral("。") +
+                        forSpeech(feedback->text()) + QStringLiteral("　") +
                             forSpeech(hint->text()));
     if (passed && s_.effectsOn())
         s_.play(QStringLiteral("Fan1.wav"));

@@ -359,15 +359,21 @@ void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // The editor is deleted later; from now on it is no longer ours to use.
     if (editor == editor_)
         editor_ = nullptr;
+    fromEditor_ = true;
     QTableWidget::closeEditor(editor, hint);
-    // The focus comes back to the grid; a screen reader hears the cell, not
-    // the whole table.
+    fromEditor_ = false;
+    // The focus comes back to the grid: a screen reader is kept on the cell,
+    // not the whole table, and hears what the cell now holds. It takes the
+    // cell it was on for old news, so the words are said.
     if (hasFocus())
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (hasFocus() && currentIndex().isValid())
-                    announceCellFocus(this, currentRow(), currentColumn());
+                if (!hasFocus() || !currentIndex().isValid())
+                    return;
+                announceCellFocus(this, currentRow(), currentColumn());
+                emit cellSaid(quizCellName(currentColumn(), currentRow(),
+                                           cell(currentColumn(), currentRow())));
             },
             Qt::QueuedConnection);
 }
@@ -375,6 +381,19 @@ void QuizGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 void QuizGrid::focusInEvent(QFocusEvent* event) {
     QTableWidget::focusInEvent(event);
     viewport()->update();
+    // Arriving from elsewhere (Tab, another page): the cell is said, with
+    // what it holds, not only the table. Said, not focused: a screen reader
+    // would take the editor's cell for old news when typing starts.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+        !editor_ && !fromEditor_)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (hasFocus() && !editor_ && currentIndex().isValid())
+                    emit cellSaid(quizCellName(currentColumn(), currentRow(),
+                                               cell(currentColumn(), currentRow())));
+            },
+            Qt::QueuedConnection);
 }
 
 void QuizGrid::focusOutEvent(QFocusEvent* event) {

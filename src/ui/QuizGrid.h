@@ -51,6 +51,11 @@ public:
     enum class Caret { SelectAll, AtEnd };
     void openEditor(Caret caret);
 
+signals:
+    // The current cell in words, when the grid is arrived at or its editor
+    // is closed: for a screen reader.
+    void cellSaid(const QString& words);
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +72,7 @@ private:
     bool editorKey(QLineEdit* editor, QKeyEvent* event);
 
     QPointer<QLineEdit> editor_;
+    bool fromEditor_ = false; // the editor is closing: the focus comes back from it
 };
 
 } // namespace ui

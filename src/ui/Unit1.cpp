@@ -7,6 +7,7 @@
 #include "FactKeyboard.h"
 #include "KenteiPage.h"
 #include "Looks.h"
+#include "PageKeys.h"
 #include "Scaling.h"
 #include "Speech.h"
 #include "ZoomControl.h"
@@ -305,6 +306,9 @@ void TForm1::buildBottomBar() {
     scaled::setFont(Panel1, japaneseFont(Face::PGothic, 13));
     Button1 = pushButton(Panel1, QStringLiteral("Button1"), newsCaption, QRect(0, 2, 663, 21));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    // Heard without its address, which would be read out a slash at a time.
+    setSpokenName(Button1, QStringLiteral("かずっこの　おしらせを　たしかめる"));
+    setSpokenName(Panel1, Button1->accessibleName());
 
     connect(ToolButton3, &QToolButton::clicked, this, &TForm1::ToolButton3Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TForm1::ToolButton2Click);
@@ -315,8 +319,8 @@ void TForm1::buildKeyboardAccess() {
     // shown in its tooltip. A key is a click: the same handler runs. None of
     // these keys means anything to the quiz grid.
     const auto toolKey = [](QToolButton* button, const QString& name, const QKeySequence& key) {
-        button->setAccessibleName(name);
-        button->setAccessibleDescription(QStringLiteral("キー　") + keyInWords(key));
+        setSpokenName(button, name);
+        setSpokenDescription(button, QStringLiteral("キー　") + keyInWords(key));
         button->setShortcut(key);
         button->setToolTip(name + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
                            u')');
@@ -337,6 +341,8 @@ void TForm1::buildKeyboardAccess() {
     PageControl1->setAccessibleName(QStringLiteral("ページ"));
     for (int n = 0; n < PageControl1->count(); ++n)
         PageControl1->widget(n)->setAccessibleName(PageControl1->tabText(n));
+    // The caption keeps its "ver. 1.0"; heard, it has no period to read out.
+    setSpokenName(this, QStringLiteral("かずっこ　バージョン　1.0"));
 
     // The two pages of 81 facts: one tab stop each, moved with the arrows.
     FactKeyboard::Grid labels{};
@@ -371,7 +377,6 @@ void TForm1::buildKeyboardAccess() {
                                                 : services::MissingFolder::Fail);
     });
     zoomControl->startAt(services::readZoom(optionPath_), services::readMaximized(optionPath_));
-    setAccessibleDescription(ZoomControl::keysInWords());
 
     // Spoken notices that need no place of their own on screen.
     announcer = new Announcer(this);
@@ -394,6 +399,9 @@ void TForm1::buildKeyboardAccess() {
         connect(b, &QToolButton::clicked, this,
                 [this, b] { announcer->announce(b->accessibleName()); });
     connect(zoomControl, &ZoomControl::said, announcer,
+            [this](const QString& words) { announcer->announce(words); });
+    pageKeys = new PageKeys(PageControl1, announcer, this);
+    connect(StringGrid1, &QuizGrid::cellSaid, announcer,
             [this](const QString& words) { announcer->announce(words); });
 }
 

@@ -22,6 +22,7 @@ class Announcer;
 class DanListener;
 class FactKeyboard;
 class KenteiPage;
+class PageKeys;
 class TAboutBox;
 class ZoomControl;
 
@@ -117,6 +118,7 @@ public:
     FactKeyboard* toolbarKeys = nullptr;
     Announcer* announcer = nullptr;
     ZoomControl* zoomControl = nullptr;
+    PageKeys* pageKeys = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -220,9 +220,4 @@ bool ZoomControl::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-QString ZoomControl::keysInWords() {
-    return QStringLiteral("おおきく　コントロール　プラス、ちいさく　コントロール　マイナス、"
-                          "もとの　おおきさ　コントロール　ゼロ、がめんいっぱい　エフ　じゅういち");
-}
-
 } // namespace ui

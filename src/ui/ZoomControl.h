@@ -47,8 +47,6 @@ public:
     void reset();
     void fitScreen();
 
-    // The keys, in words.
-    static QString keysInWords();
     // Whether a key is one of the zoom's.
     static bool isZoomKey(QKeyCombination key);
 

@@ -103,12 +103,13 @@ pyatspi.Registry.registerEventListener(
 app = find_app()
 
 # Every control by role and name.
-window = find(app, "frame", "かずっこ ver. 1.0")
+# The caption "かずっこ ver. 1.0", heard without its period.
+window = find(app, "frame", "かずっこ　バージョン　1.0")
 for role, name in [
     ("push button", "おわる"),
     ("check box", "こうかおん　あり"),
     ("check box", "こうかおん　なし"),
-    ("push button", "「かずっこ」について"),
+    ("push button", "かずっこ　について"),
     ("push button", "ヘルプ"),
     ("page tab list", "はじめ"),
     ("page tab", "はじめ"),

@@ -2,7 +2,7 @@
 real screen reader, Orca, says: its speech log, line by line.
 
 Run by orca.sh, which starts the display, the buses, speech and Orca.
-Usage: driver.py SPEECH_LOG PROGRAM_FOLDER AUDIO_FILE APP_LOG
+Usage: driver.py SPEECH_LOG PROGRAM_FOLDER AUDIO_FILE APP_LOG SPEECHD_LOG
 """
 import os
 import re
@@ -10,7 +10,12 @@ import subprocess
 import sys
 import time
 
-speech_log, folder, audio_file, app_log = sys.argv[1:5]
+speech_log, folder, audio_file, app_log, speechd_log = sys.argv[1:6]
+# What a Japanese symbol table reads out for the program's punctuation (カギ
+# and カッコ stand in their closing ones too, テン in ナカテン). Not ピリオド:
+# Orca ends each utterance with a period of its own.
+PUNCTUATION_WORDS = ["マル", "テン", "クエスチョン", "ギモンフ", "カギ", "カッコ", "コロン", "マイナス",
+                     "スラッシュ", "コンマ", "カンタンフ", "ダッシュ", "ナミセン"]
 checks = 0
 mark = 0
 
@@ -89,11 +94,11 @@ def loud_bytes():
 
 # Orca speaks the window once it has the focus.
 deadline = time.monotonic() + 20
-while time.monotonic() < deadline and not any("かずっこ ver. 1.0" in l for l in spoken()):
+while time.monotonic() < deadline and not any("かずっこ　バージョン　1.0" in l for l in spoken()):
     time.sleep(0.2)
-if not any("かずっこ ver. 1.0 フレーム" in l for l in spoken()):
-    fail("the window's title was never spoken")
-passed("the window is spoken with its title")
+if not any("かずっこ　バージョン　1.0 フレーム" in l for l in spoken()):
+    fail("the window's name was never spoken")
+passed("the window is spoken by its name, its caption's period left out")
 time.sleep(1.5)
 new_lines()
 
@@ -132,10 +137,30 @@ said = hears("a typed answer is read with its cell's fact", ["7"], must=["１×�
 if not any(re.search(r"[１-９]×[１-９]　から", line) for line in said):
     fail(f"no empty cell was read as から: {said!r}")
 passed("an empty cell is read as から")
-hears("after Enter the focus stays on the cell", ["Return", "Right"], must=["２×１　"],
+hears("after Enter the cell is heard with what it now holds", ["Return"], must=["１×１　7"],
+      must_not=["くくの　もんだい"])
+hears("and the focus stays on the cell", ["Right"], must=["２×１　"],
       must_not=["くくの　もんだい", "table with"])
+said = hears("Down speaks the cell below alone", ["Down"], must=["２×２　"])
+if any(len(re.findall(r"[１-９]×[１-９]　", line)) > 1 for line in said):
+    fail(f"Down read more than one cell: {said!r}")
+hears("Up, the cell above", ["Up"], must=["２×１　"])
 said = hears("the check result is spoken in words", ["Tab", "space"], must=["まるが　ない　マスは　"])
 result = next(line for line in said if "まるが　ない　マスは" in line)
+
+# Ctrl+Tab from the toolbar and from the news button: the new page by name.
+hears("Ctrl+Shift+Tab from the toolbar says the page it shows", ["shift+Tab"] * 3 + ["ctrl+shift+Tab"],
+      must=["れんしゅう"], seconds=10)
+hears("Ctrl+Tab from there, the page after", ["ctrl+Tab"], must=["もんだい"])
+hears("Ctrl+Tab from the toolbar says the page it shows", ["ctrl+Tab"],
+      must=["けんてい"], seconds=10)
+hears("Ctrl+Shift+Tab from there, the page before", ["ctrl+shift+Tab"], must=["もんだい"])
+hears("the news button is heard in words", ["shift+Tab"], must=["かずっこの　おしらせを　たしかめる"],
+      must_not=["https", "スラッシュ"])
+hears("Ctrl+Tab from the news button too", ["ctrl+Tab"], must=["けんてい"])
+hears("and back", ["ctrl+shift+Tab"], must=["もんだい"])
+hears("Tab round to the grid again names its cell", ["Tab", "Tab", "Tab"],
+      must=["くくの　もんだい", "２×１　"])
 
 # Another page and back: nothing old, nothing empty.
 hears("Ctrl+Tab shows けんてい: modes as radio buttons, with the arrows named",
@@ -175,14 +200,74 @@ hears("こうたい asks for a new name", ["shift+Tab", "shift+Tab", "space"],
       must=["あたらしい　なまえを　いれてね"])
 hears("a name that is no name is refused in words", ["7", "Return"],
       must=["ひらがな　カタカナ　かんじ　ローマじで　いれてね"], must_not=["[！：、]"])
-hears("a new name: her turn", ["BackSpace", "K", "e", "n", "Return"], must=["Ken　の　ばん"])
+hears("the first name is the first child's", ["BackSpace", "K", "e", "n", "Return"],
+      must=["Ken　の　ばん"])
+hears("a second child", ["space", "H", "a", "n", "a", "Return"], must=["Hana　の　ばん"])
+hears("こうたい lists two", ["space"], must=["だれが　やる"], must_not=["クエスチョン", "ギモンフ"])
+hears("あたらしく　ふやす says where the focus went", ["Tab", "space"],
+      must=["あたらしい　なまえを　いれてね", "ひらがな"])
+hears("Escape leaves the chooser", ["Escape"], must=["こうたい"])
 hears("the gate asks a multiplication in words", ["Tab", "space"],
       must=["おうちの　かたへ", "かける"])
-hears("Escape closes the gate", ["Escape"], must=["おうちの　かた"])
+hears("a wrong answer is said before the gate closes", ["1", "Return"], must=["ちがいます"])
+time.sleep(1.8)
+said = hears("the gate again", ["space"], must=["かける"])
+question = next(line for line in reversed(said) if "かける" in line)
+a, b = map(int, re.findall(r"(\d+) かける (\d+)", question)[0])
+for digit in str(a * b):
+    key(digit, pause=0.15)
+
+# The grown-ups' view: its window, its lists with their values, every tab
+# left by Tab, the charts in words, and every result heard.
+hears("the right answer opens the grown-ups' view on the child list, with its value",
+      ["Return"], must=["おうちの方へ　かずっこ", "子ども　Hana"], seconds=12)
+hears("a child with no answers: said, not drawn", ["Tab", "Tab", "Tab", "Tab"],
+      must=["まだ答えがありません"], seconds=8)
+hears("back to the child list", ["shift+Tab"] * 4, must=["子ども　Hana"], seconds=8)
+hears("another child: its value said", ["Up"], must=["Ken"])
+hears("the period list says its value", ["Tab"], must=["期間　過去7日間"])
+hears("and again when it changes", ["Down"], must=["過去30日間"])
+hears("the close button", ["Tab"], must=["閉じる"])
+hears("then the tabs", ["Tab"], must=["日ごと"])
+hears("Tab from the tabs reaches the chart in words, day by day", ["Tab"],
+      must=["正解　9"], seconds=6)
+hears("Tab leaves the table", ["Tab"], must=["名前"], must_not=["正解"])
+hears("Shift+Tab comes back into it", ["shift+Tab"], must=["正解"])
+hears("and Shift+Tab leaves it for the tabs", ["shift+Tab"], must=["日ごと"])
+hears("the per-段 tab", ["Right"], must=["段ごと"])
+hears("its table, each cell with its 段", ["Tab"], must=["1の段　答えの数"])
+hears("Down: the next row says its 段", ["Down"], must=["2の段"])
+hears("Tab leaves that table too", ["Tab"], must=["名前"])
+hears("Shift+Tab back to the tabs", ["shift+Tab", "shift+Tab"], must=["段ごと"])
+hears("最速タイム", ["Right"], must=["最速タイム"])
+hears("its 段 list, with its value", ["Tab"], must=["段　1の段"])
+hears("its best times, in words", ["Tab"], must=["あがり"])
+hears("にがて", ["shift+Tab", "shift+Tab", "Right"], must=["にがて"])
+hears("no にがて: said in a sentence reached by Tab", ["Tab"], must=["にがての九九はありません"])
+hears("a name refused, heard", ["Tab", "ctrl+a", "H", "a", "n", "a", "Tab", "space"],
+      must=["その名前の子はもういます"])
+hears("a new name, heard", ["shift+Tab", "ctrl+a", "T", "a", "r", "o", "Return"],
+      must=["Kenの名前を　Taroに変えました"])
+hears("the print dialog, in Japanese", ["Tab", "Tab", "Tab", "space"],
+      must=["九九カードを印刷", "プリンタ"], seconds=10)
+hears("print cancelled, heard", ["Escape"], must=["九九カードは印刷しませんでした"], seconds=8)
+hears("the card saved as a PDF: Qt's save dialog, in Japanese", ["Tab", "space"],
+      must=["保存"], seconds=10)
+hears("Enter saves, heard", ["Return"], must=["九九カードを　PDFに保存しました"], seconds=10)
+hears("removing asks in words", ["shift+Tab", "shift+Tab", "space"],
+      must=["Taro　を消しますか"], seconds=8)
+hears("yes removes the child, heard", ["shift+Tab", "space"],
+      must=["Taroを消しました　答えは　CSVファイルに残しました"], seconds=8)
+hears("Escape closes the view", ["Escape"], must=["かずっこ　バージョン　1.0"], seconds=8)
+
+# Zoom, heard.
+hears("a zoom step is heard", ["ctrl+plus"], must=["おおきさ　125パーセント"])
+hears("back to 100 %", ["ctrl+0"], must=["おおきさ　100パーセント"])
+hears("no smaller, heard", ["ctrl+minus"], must=["これより　ちいさく　できません"])
 
 # The About box: the program's name and version; Enter closes it.
 hears("the About box says the name and version", ["F9"], must=["かずっこ　Version 1.1"])
-hears("Enter closes it", ["Return"], must=["かずっこ ver. 1.0"])
+hears("Enter closes it", ["Return"], must=["かずっこ　バージョン　1.0"])
 
 # Words, never symbols, in everything Orca said; no empty notice.
 everything = spoken()
@@ -192,6 +277,19 @@ for line in everything:
     if re.fullmatch(r"通知[ .]*", line):
         fail("Orca spoke an empty notice")
 passed(f"{len(everything)} lines spoken, every one in words")
+
+# What the synthesizer was given: no word for punctuation that the text it
+# was made from did not hold as a word already.
+with open(speechd_log, encoding="utf-8", errors="replace") as f:
+    turned = re.findall(r"'symbols\.dic' translated '(.*?)' to '(.*?)'$", f.read(), re.M)
+if not turned:
+    fail("speech-dispatcher logged nothing that it handed to the synthesizer")
+wrong = [(before, after) for before, after in turned
+         if any(after.count(w) > before.count(w) for w in PUNCTUATION_WORDS)]
+if wrong:
+    fail("the synthesizer was given words for punctuation:\n" +
+         "\n".join(f"{before!r} became {after!r}" for before, after in wrong[:10]))
+passed(f"{len(turned)} texts handed to the synthesizer, none with punctuation read out as a word")
 with open(app_log, encoding="utf-8", errors="replace") as f:
     log = f.read()
 if "QAccessibleTable" in log:

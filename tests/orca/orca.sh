@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The real screen reader against the real program: Orca in Japanese on a
-# display, a window manager and buses of its own, speaking through
-# speech-dispatcher into a silent ALSA device, every line it speaks logged.
-# driver.py then works every page by keyboard and reads what Orca said.
+# The real screen reader against the real program: Orca in Japanese, with its
+# default settings (punctuation "most"), on a display, a window manager and
+# buses of its own, speaking through speech-dispatcher into a silent ALSA
+# device. Every line Orca speaks is logged, and so is what speech-dispatcher
+# hands to the synthesizer once its symbol table has turned punctuation
+# into words. driver.py works every page and the grown-ups' view by
+# keyboard and reads both.
 # Every process it starts is ended by its PID. Usage: orca.sh APP_DIR
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -23,14 +26,15 @@ cleanup() {
     end_accessibility
     desktop_cleanup
     # KEEP_ORCA_LOG=FILE keeps what Orca said.
-    [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null
+    [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null &&
+        cp "$work/speech-dispatcher.log" "$KEEP_ORCA_LOG.speechd" 2>/dev/null
     rm -rf "$work"
     return 0
 }
 trap cleanup EXIT
 desktop_init "$work"
 mkdir -p "$work/app" "$work/home"
-cp "$app_dir"/kazukko "$app_dir"/*.wav "$work/app/"
+cp "$app_dir"/kazukko "$app_dir"/kazukko-reports.so "$app_dir"/*.wav "$work/app/"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -59,8 +63,9 @@ DefaultModule espeak-ng
 DefaultLanguage "ja"
 CONF
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock"
+# Level 5 logs each text as the symbol table leaves it for the synthesizer.
 speech-dispatcher -s -t 0 -C "$work/speechd" -c unix_socket -S "$work/speechd.sock" \
-    -L "$work" -P "$work/speechd.pid" >"$work/speechd.log" 2>&1 &
+    -L "$work" -l 5 -P "$work/speechd.pid" >"$work/speechd.log" 2>&1 &
 speechd_pid=$!
 for _ in $(seq 50); do [[ -S "$work/speechd.sock" ]] && break; sleep 0.1; done
 [[ -S "$work/speechd.sock" ]] || fail "speech-dispatcher did not start: $(tail -3 "$work/speechd.log")"
@@ -70,12 +75,13 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
     variant:boolean:true >/dev/null || fail "could not say that a screen reader runs"
 
-# Orca with settings of its own: speech on, braille off.
+# Orca with settings of its own: speech on, braille off, and punctuation at
+# Orca's default level, as a desktop has it.
 mkdir -p "$work/orca"
 cat >"$work/orca/user-settings.conf" <<'JSON'
 {"general": {"enableSpeech": true, "enableBraille": false, "enableBrailleMonitor": false,
  "speechServerFactory": "orca.speechdispatcherfactory", "enableTutorialMessages": false,
- "enableMnemonicSpeaking": false, "verbalizePunctuationStyle": 3, "speechVerbosityLevel": 1,
+ "enableMnemonicSpeaking": false, "speechVerbosityLevel": 1,
  "onlySpeakDisplayedText": false, "enableSound": false},
  "pronunciations": {}, "keybindings": {}, "profiles": {"default": {"profile": ["Default", "default"]}}}
 JSON
@@ -95,8 +101,8 @@ app_pid=$!
 window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
 
 # Bounded, so that what went wrong is told and everything is still ended.
-timeout 200 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" \
-    "$work/app.log" ||
+timeout 330 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" \
+    "$work/app.log" "$work/speech-dispatcher.log" ||
     fail "what Orca said was not right; the program said: $(grep -v CRITICAL "$work/app.log" | tail -5)
 Orca said: $(tail -5 "$work/orca.log")"
 

@@ -10,6 +10,7 @@ int runKenteiTests(int argc, char** argv);
 int runZoomTests(int argc, char** argv);
 int runFamilyTests(int argc, char** argv);
 int runTextFitTests(int argc, char** argv);
+int runEarsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     ui::Application app(argc, argv); // the real error handler
@@ -22,5 +23,6 @@ int main(int argc, char** argv) {
     failures += runZoomTests(argc, argv);
     failures += runFamilyTests(argc, argv);
     failures += runTextFitTests(argc, argv);
+    failures += runEarsTests(argc, argv);
     return failures;
 }

@@ -440,8 +440,8 @@ void FamilyTest::grownUpsView() {
     QFile pdf(dialogs_.saveAnswer);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
-    QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"/九九カード-なまえなし.pdf"_s));
-    QCOMPARE(report::cardFileName(u"なまえなし"_s), u"九九カード-なまえなし.pdf"_s);
+    QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"/九九カード　なまえなし.pdf"_s));
+    QCOMPARE(report::cardFileName(u"なまえなし"_s), u"九九カード　なまえなし.pdf"_s);
     QVERIFY(view->message->text().startsWith(u"九九カードを "_s));
     QCOMPARE(view->announcer->spoken(), u"九九カードを　PDFに保存しました"_s);
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens

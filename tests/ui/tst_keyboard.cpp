@@ -231,7 +231,9 @@ void KeyboardTest::toolbarKeysAndNames() {
         {form.ToolBtnExit, u"おわる"_s, QKeySequence(u"Ctrl+Q"_s)},
         {form.ToolBtnEffectOn, u"こうかおん　あり"_s, QKeySequence(Qt::Key_F7)},
         {form.ToolBtnEffectOff, u"こうかおん　なし"_s, QKeySequence(Qt::Key_F8)},
-        {form.ToolButton3, u"「かずっこ」について"_s, QKeySequence(Qt::Key_F9)},
+        // Heard without the brackets, which would be read out as カギ; the
+        // tooltip keeps them.
+        {form.ToolButton3, u"かずっこ　について"_s, QKeySequence(Qt::Key_F9)},
         {form.ToolButton2, u"ヘルプ"_s, QKeySequence(Qt::Key_F1)},
     };
     for (const auto& e : expected) {
@@ -239,6 +241,7 @@ void KeyboardTest::toolbarKeysAndNames() {
         QCOMPARE(e.button->shortcut(), e.key);
         QVERIFY2(e.button->toolTip().contains(e.key.toString(QKeySequence::NativeText)),
                  qPrintable(e.button->toolTip()));
+        QVERIFY(e.button != form.ToolButton3 || e.button->toolTip().startsWith(u"「かずっこ」"_s));
         QVERIFY(!(e.button->focusPolicy() & Qt::ClickFocus)); // clicks still take no focus
     }
     // None of the keys is one the quiz grid uses itself.

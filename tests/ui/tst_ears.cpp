@@ -1,0 +1,271 @@
+// What a screen reader is given, heard right: no punctuation that a speech
+// synthesizer would read out by name in any name, description or notice of
+// any window; the page's name when Ctrl+Tab turns it, from anywhere; the
+// chooser's silent moves said; no stack of pages named as one; and the
+// grown-ups' view left by Tab from every table.
+#include "fixture.h"
+#include "kentei_stand.h"
+#include "testmain.h"
+
+#include "ui/Announcer.h"
+#include "ui/ChildChooser.h"
+#include "ui/GrownUpsGate.h"
+#include "ui/GrownUpsView.h"
+#include "ui/KenteiPage.h"
+#include "ui/PageKeys.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace testing;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// What a Japanese symbol table reads out as マル, テン, クエスチョン, カギ,
+// カッコ, コロン, マイナス, スラッシュ, ナカテン and the like.
+const QRegularExpression ReadOut(u"[。、？?！!「」『』（）()：:－/／・…]"_s);
+
+// Every name and description a screen reader can be given in `window`.
+QStringList punctuationHeard(QWidget* window, const QString& state) {
+    QStringList out;
+    QList<QWidget*> all{window};
+    all << window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisibleTo(window) && !qobject_cast<ui::Notice*>(w))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a)
+            continue;
+        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+            const QString text = a->text(t);
+            if (text.contains(ReadOut))
+                out << u"%1: %2 %3 \"%4\""_s.arg(state,
+                                                 QString::fromLatin1(w->metaObject()->className()),
+                                                 w->objectName(), text);
+        }
+    }
+    return out;
+}
+
+void typeAnswer(QLineEdit* input, const QString& text) {
+    input->setText(text);
+    QTest::keyClick(input, Qt::Key_Return);
+}
+
+} // namespace
+
+class EarsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { folder_ = std::make_unique<ProgramFolder>(); }
+    void cleanup() { folder_.reset(); }
+    void noPunctuationHeardAnywhere();
+    void pageKeysFromAnywhere_data();
+    void pageKeysFromAnywhere();
+    void chooserSaysWhatMoved();
+    void noStackIsNamed();
+    void tabLeavesEveryTableOfTheView();
+
+private:
+    std::unique_ptr<ProgramFolder> folder_;
+};
+
+void EarsTest::noPunctuationHeardAnywhere() {
+    QTemporaryDir data;
+    folder_->form = std::make_unique<ui::TForm1>(folder_->executable());
+    ui::TForm1& form = *folder_->form;
+    form.setProgressPath(data.filePath(u"progress.sqlite"_s));
+    form.setReportsPluginPath(QStringLiteral(KAZUKKO_REPORTS_PLUGIN));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QStringList heard;
+    // The window by its name: "ver." would be read with its period.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name),
+             u"かずっこ　バージョン　1.0"_s);
+    QCOMPARE(form.windowTitle(), u"かずっこ ver. 1.0"_s);
+    QVERIFY(form.accessibleDescription().isEmpty()); // not heard at every return to it
+    heard << punctuationHeard(&form, u"table page"_s);
+    form.PageControl1->setCurrentIndex(1);
+    form.Btn[9][8]->click();
+    heard << punctuationHeard(&form, u"practice page"_s);
+    form.PageControl1->setCurrentIndex(2);
+    form.BtnKotae->click();
+    heard << punctuationHeard(&form, u"quiz page"_s);
+    form.PageControl1->setCurrentIndex(3);
+    QTRY_VERIFY(form.kentei);
+    ui::KenteiPage& page = *form.kentei;
+    heard << punctuationHeard(&form, u"けんてい"_s);
+    page.startDan(2);
+    typeAnswer(page.input, u"5"_s); // wrong: 2×1
+    heard << punctuationHeard(&form, u"a wrong answer"_s);
+    QCOMPARE(page.announcer->spoken(), u"２×１＝２　に　いちが　に"_s); // no まる after it
+    for (int n = 0; n < 20 && page.input->isVisible(); ++n) {
+        QTest::keyClick(page.input, Qt::Key_Return);
+        if (!page.input->isVisible())
+            break;
+        const QString q = page.question->text();
+        typeAnswer(page.input, QString::number(q[0].digitValue() * q[2].digitValue()));
+    }
+    heard << punctuationHeard(&form, u"the round's end"_s);
+    page.leaveRound();
+    page.showChooser();
+    heard << punctuationHeard(&form, u"chooser"_s);
+    page.addChild(u"7"_s);
+    heard << punctuationHeard(&form, u"a name refused"_s);
+    page.addChild(u"たろう"_s);
+    page.addChild(u"はな"_s);
+    page.showChooser();
+    heard << punctuationHeard(&form, u"chooser of two"_s);
+    QTest::keyClick(&page, Qt::Key_Escape);
+    page.openGate();
+    heard << punctuationHeard(&form, u"gate"_s);
+    typeAnswer(page.gate->input, u"1"_s);
+    heard << punctuationHeard(&form, u"gate refused"_s);
+    QTRY_VERIFY(!page.gate->isVisible());
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    QVERIFY(!view->windowTitle().contains(ReadOut));
+    for (int tab = 0; tab < view->tabs->count(); ++tab) {
+        view->tabs->setCurrentIndex(tab);
+        heard << punctuationHeard(view, u"view, %1"_s.arg(view->tabs->tabText(tab)));
+    }
+    view->nameEdit->setText(u"たろう"_s);
+    view->renameButton->click();
+    heard << punctuationHeard(view, u"view, name refused"_s);
+    QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
+}
+
+void EarsTest::pageKeysFromAnywhere_data() {
+    QTest::addColumn<QString>("from");
+    QTest::newRow("the toolbar") << u"toolbar"_s;
+    QTest::newRow("the news button") << u"news"_s;
+    QTest::newRow("the quiz grid") << u"grid"_s;
+    QTest::newRow("the practice line") << u"practice"_s;
+}
+
+void EarsTest::pageKeysFromAnywhere() {
+    QFETCH(QString, from);
+    ui::TForm1& form = folder_->open();
+    QWidget* focus = nullptr;
+    if (from == u"toolbar"_s) {
+        focus = form.ToolBtnEffectOn;
+    } else if (from == u"news"_s) {
+        focus = form.Button1;
+    } else if (from == u"grid"_s) {
+        form.PageControl1->setCurrentIndex(2);
+        focus = form.StringGrid1;
+    } else {
+        form.PageControl1->setCurrentIndex(1);
+        focus = form.Edit1;
+    }
+    focus->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    const int before = form.PageControl1->currentIndex();
+    QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+    const int after = (before + 1) % 4;
+    QCOMPARE(form.PageControl1->currentIndex(), after);
+    QTRY_COMPARE(form.announcer->spoken(), form.PageControl1->tabText(after));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form.PageControl1->currentIndex(), before);
+    QTRY_COMPARE(form.announcer->spoken(), form.PageControl1->tabText(before));
+}
+
+void EarsTest::chooserSaysWhatMoved() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    page.addChild(u"たろう"_s);
+    page.addChild(u"はな"_s);
+    page.showChooser();
+    // ＋ あたらしく moves the focus into the name box: the box and its hint are said.
+    QTest::mouseClick(page.chooser->addButton, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), page.chooser->nameEdit);
+    QVERIFY2(page.announcer->spoken().startsWith(u"あたらしい　なまえを　いれてね　ひらがな"_s),
+             qPrintable(page.announcer->spoken()));
+    // A refused name, then もどる and こうたい again: the line is empty, seen and heard.
+    page.chooser->nameEdit->setText(u"7"_s);
+    QTest::keyClick(page.chooser->nameEdit, Qt::Key_Return);
+    QVERIFY(!page.chooser->message->accessibleName().isEmpty());
+    QTest::mouseClick(page.chooser->backButton, Qt::LeftButton);
+    page.showChooser();
+    QVERIFY(page.chooser->message->text().isEmpty());
+    QVERIFY(page.chooser->message->accessibleName().isEmpty());
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.chooser->message)->text(QAccessible::Name),
+             QString());
+}
+
+void EarsTest::noStackIsNamed() {
+    // A stack of pages was heard as 階層ペイン at every move.
+    ui::TForm1& form = folder_->open();
+    const QList<QStackedWidget*> stacks = form.findChildren<QStackedWidget*>();
+    QVERIFY(!stacks.isEmpty());
+    for (QStackedWidget* stack : stacks)
+        QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+}
+
+void EarsTest::tabLeavesEveryTableOfTheView() {
+    Stand stand;
+    ui::KenteiPage page(stand.services(), nullptr);
+    showWithRecord(page);
+    page.startDan(3);
+    for (int j = 1; j <= 9; ++j) {
+        answer(page, QString::number(3 * j));
+        stand.playing = false;
+        QTest::keyClick(page.input, Qt::Key_Return);
+    }
+    page.leaveRound();
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view && view->plugin());
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    QTabBar* bar = view->tabs->tabBar();
+    for (int tab : {0, 1, 2, 3}) {
+        view->tabs->setCurrentIndex(tab);
+        bar->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), bar);
+        // Right after the tab bar: what the page says in words, not a chart.
+        QTest::keyClick(bar, Qt::Key_Tab);
+        QWidget* inside = QApplication::focusWidget();
+
+        QVERIFY2(qobject_cast<QTableWidget*>(inside) || qobject_cast<QListWidget*>(inside) ||
+                     qobject_cast<QComboBox*>(inside) ||
+                     inside == view->nigateEmpty, // no にがて: the sentence that says so
+                 qPrintable(QString::fromLatin1(inside->metaObject()->className())));
+        if (auto* box = qobject_cast<QComboBox*>(inside)) { // 最速タイム: its 段, then the table
+            QTest::keyClick(box, Qt::Key_Tab);
+            inside = QApplication::focusWidget();
+            QCOMPARE(inside, view->bestTable);
+        }
+        // Tab leaves it, and Shift+Tab comes back to it.
+        QTest::keyClick(inside, Qt::Key_Tab);
+        QVERIFY2(!view->tabs->currentWidget()->isAncestorOf(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), inside);
+    }
+    // The charts take no stop of their own.
+    for (QWidget* chart : {view->dayChart, view->danChart, view->bestChart})
+        QCOMPARE(chart->focusPolicy(), Qt::NoFocus);
+    view->close();
+}
+
+int runEarsTests(int argc, char** argv) {
+    EarsTest test;
+    return testing::run(test, argc, argv);
+}
+
+#include "tst_ears.moc"
