@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace ui {
 
@@ -266,6 +267,19 @@ void QuizGrid::resizeEvent(QResizeEvent* event) {
     }
 }
 
+// A table view numbers its cells for a screen reader as if its hidden
+// headers were there; the grid is read as a grid of its own (Accessibility),
+// so it says which cell has the focus in that grid's numbering.
+void QuizGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    if (hasFocus() && current.isValid() && !editor_)
+        announceCellFocus(this, current.row(), current.column());
+}
+
+void QuizGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
 void QuizGrid::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
@@ -386,14 +400,12 @@ void QuizGrid::focusInEvent(QFocusEvent* event) {
     // would take the editor's cell for old news when typing starts.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
         !editor_ && !fromEditor_)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (hasFocus() && !editor_ && currentIndex().isValid())
-                    emit cellSaid(quizCellName(currentColumn(), currentRow(),
-                                               cell(currentColumn(), currentRow())));
-            },
-            Qt::QueuedConnection);
+        // After the page's own name, when a page key brought the focus here.
+        QTimer::singleShot(300, this, [this] {
+            if (hasFocus() && !editor_ && currentIndex().isValid())
+                emit cellSaid(quizCellName(currentColumn(), currentRow(),
+                                           cell(currentColumn(), currentRow())));
+        });
 }
 
 void QuizGrid::focusOutEvent(QFocusEvent* event) {

@@ -55,7 +55,7 @@ def everything(root):
 
     def walk(obj):
         found.append(obj)
-        if obj.getRoleName() == "table":
+        if obj.getRoleName() == "table" or obj.name == "くくの　もんだい":
             return  # its cells are read through the table
         for i in range(obj.childCount):
             child = obj.getChildAtIndex(i)
@@ -118,7 +118,6 @@ for role, name in [
     ("push button", "7×8= 56"),
     ("push button", "9×8="),
     ("text", "こたえとせつめい"),
-    ("table", "くくの　もんだい"),
     ("push button", "こたえ"),
     ("push button", "くりかえす"),
 ]:
@@ -179,12 +178,16 @@ passed("Enter writes the practice line, which is announced in words")
 
 # The quiz page: the grid reads its cells with their factors.
 key("ctrl+Tab")
-grid = find(window, "table", "くくの　もんだい")
+# The grid: a table by its interface, not by its role, so that Up and Down
+# read one cell, not the whole row.
+grid = next((o for o in everything(window) if o.name == "くくの　もんだい"), None)
+if grid is None or "Table" not in pyatspi.listInterfaces(grid) or grid.getRoleName() == "table":
+    fail(f"the grid is {grid and grid.getRoleName()}: it should be a table by interface only")
 wait_for("the grid focused", lambda: has(grid, pyatspi.STATE_FOCUSED))
 table = grid.queryTable()
 if (table.getColumnDescription(3), table.getRowDescription(4)) != ("3", "4"):
     fail(f"cell (3, 4) has headers {table.getColumnDescription(3)!r}, {table.getRowDescription(4)!r}")
-if table.getColumnHeader(3).name != "3" or table.getRowHeader(4).name != "4":
+if table.getAccessibleAt(0, 3).name != "3" or table.getAccessibleAt(4, 0).name != "4":
     fail("the header cells do not show the factors")
 passed("grid cells come with the factors of their column and row")
 

@@ -138,7 +138,7 @@ def walk(obj, test):
     try:
         if test(obj):
             return obj
-        if obj.getRoleName() == "table":
+        if obj.getRoleName() == "table" or obj.name == "くくの　もんだい":
             return None
         for i in range(obj.childCount):
             child = obj.getChildAtIndex(i)
@@ -162,7 +162,7 @@ def press(obj):
 
 
 def cells(root):
-    table = find(root, "table", "くくの　もんだい").queryTable()
+    table = find(root, "panel", "くくの　もんだい").queryTable()
     return [[table.getAccessibleAt(r, c).name for c in range(1, 10)] for r in range(1, 10)]
 
 
@@ -208,7 +208,7 @@ if phase == "inplace":
 
     # The quiz sheet, typed into and checked.
     key("ctrl+Tab", "ctrl+Tab", "Tab")
-    grid = find(app, "table", "くくの　もんだい")
+    grid = find(app, "panel", "くくの　もんだい")
     wait_for("the grid focused", lambda: grid.getState().contains(pyatspi.STATE_FOCUSED))
     type_text("7")
     key("Return", "Right")

@@ -132,19 +132,32 @@ hears("Enter speaks the practice line, brackets left out", ["Return"],
 
 # The quiz grid: cells by their fact, empty ones as から; after Enter the
 # focus stays on the cell.
-hears("Ctrl+Tab shows the quiz grid", ["ctrl+Tab"], must=["くくの　もんだい"])
-said = hears("a typed answer is read with its cell's fact", ["7"], must=["１×１　7"])
-if not any(re.search(r"[１-９]×[１-９]　から", line) for line in said):
-    fail(f"no empty cell was read as から: {said!r}")
-passed("an empty cell is read as から")
+hears("Ctrl+Tab shows the quiz grid: the page and its cell", ["ctrl+Tab"],
+      must=["くくの　もんだい", "もんだい", "１×１　"])
+hears("a typed answer is read with its cell's fact", ["7"], must=["１×１　7"],
+      must_not=["ヘッダー"])
 hears("after Enter the cell is heard with what it now holds", ["Return"], must=["１×１　7"],
       must_not=["くくの　もんだい"])
 hears("and the focus stays on the cell", ["Right"], must=["２×１　"],
       must_not=["くくの　もんだい", "table with"])
-said = hears("Down speaks the cell below alone", ["Down"], must=["２×２　"])
-if any(len(re.findall(r"[１-９]×[１-９]　", line)) > 1 for line in said):
-    fail(f"Down read more than one cell: {said!r}")
-hears("Up, the cell above", ["Up"], must=["２×１　"])
+said = hears("Down speaks the cell below", ["Down"], must=["２×２　"])
+cells_said = [line for line in said if re.search(r"[１-９]×[１-９]　", line)]
+if len(cells_said) != 1:
+    fail(f"Down read {len(cells_said)} cells, not the one: {said!r}")
+passed("Down speaks that cell alone, not its row")
+said = hears("Up, the cell above", ["Up"], must=["２×１　"])
+if len([line for line in said if re.search(r"[１-９]×[１-９]　", line)]) != 1:
+    fail(f"Up read more than the one cell: {said!r}")
+for step in range(8):  # along the row to an empty cell
+    key("Right", pause=0.5)
+    time.sleep(0.5)
+    if any(re.search(r"[１-９]×１　から", line) for line in new_lines()):
+        passed("an empty cell is read as から")
+        break
+else:
+    fail("no empty cell in the first row was read as から")
+key("Home", pause=0.5)
+new_lines()
 said = hears("the check result is spoken in words", ["Tab", "space"], must=["まるが　ない　マスは　"])
 result = next(line for line in said if "まるが　ない　マスは" in line)
 
@@ -160,7 +173,7 @@ hears("the news button is heard in words", ["shift+Tab"], must=["かずっこの
 hears("Ctrl+Tab from the news button too", ["ctrl+Tab"], must=["けんてい"])
 hears("and back", ["ctrl+shift+Tab"], must=["もんだい"])
 hears("Tab round to the grid again names its cell", ["Tab", "Tab", "Tab"],
-      must=["くくの　もんだい", "２×１　"])
+      must=["くくの　もんだい", "１×１　"])
 
 # Another page and back: nothing old, nothing empty.
 hears("Ctrl+Tab shows けんてい: modes as radio buttons, with the arrows named",

@@ -27,7 +27,8 @@ cleanup() {
     desktop_cleanup
     # KEEP_ORCA_LOG=FILE keeps what Orca said.
     [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null &&
-        cp "$work/speech-dispatcher.log" "$KEEP_ORCA_LOG.speechd" 2>/dev/null
+        cp "$work/speech-dispatcher.log" "$KEEP_ORCA_LOG.speechd" 2>/dev/null &&
+        cp "$work/app.log" "$KEEP_ORCA_LOG.app" 2>/dev/null
     rm -rf "$work"
     return 0
 }

@@ -327,7 +327,20 @@ void KeyboardTest::screenReaderView() {
 
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(form.StringGrid1);
     QCOMPARE(grid->text(QAccessible::Name), u"くくの　もんだい"_s);
+    // A table by its interface, not its role: Up and Down read one cell,
+    // not the whole row a screen reader reads in a table.
+    QCOMPARE(grid->role(), QAccessible::Grouping);
     QVERIFY(grid->tableInterface());
+    QAccessibleInterface* cell = grid->tableInterface()->cellAt(2, 4);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name).left(4), u"４×２　"_s);
+    // The top row and the first column hold the factors; a cell's name says
+    // both, so no header is read out again at each move.
+    QCOMPARE(grid->tableInterface()->cellAt(0, 4)->text(QAccessible::Name), u"4"_s);
+    QCOMPARE(grid->tableInterface()->cellAt(2, 0)->text(QAccessible::Name), u"2"_s);
+    QVERIFY(cell->tableCellInterface()->columnHeaderCells().isEmpty());
+    QVERIFY(cell->tableCellInterface()->rowHeaderCells().isEmpty());
+    QCOMPARE(grid->indexOfChild(cell), 24); // as the grid's own focus news numbers it
     QCOMPARE(grid->tableInterface()->columnDescription(3), u"3"_s);
     QCOMPARE(grid->tableInterface()->rowDescription(4), u"4"_s);
 
