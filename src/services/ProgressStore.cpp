@@ -1,6 +1,6 @@
 #include "ProgressStore.h"
 
-#include "report/Csv.h"
+#include "progress/Csv.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -150,7 +150,7 @@ bool ProgressStore::migrateFrom1() {
     const QStringList steps = {
         QString::fromLatin1(Schema[0]).replace(QLatin1String(" IF NOT EXISTS"), QString()),
         QStringLiteral("INSERT INTO children (id, name) VALUES (1, '%1')")
-            .arg(report::UnnamedChild),
+            .arg(progress::UnnamedChild),
         QStringLiteral("ALTER TABLE answers ADD COLUMN child INTEGER NOT NULL DEFAULT 1 "
                        "REFERENCES children (id)"),
         QString::fromLatin1(Schema[2]),
@@ -173,12 +173,12 @@ bool ProgressStore::migrateFrom1() {
 
 bool ProgressStore::ensureChild(bool mayCreate) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    const QList<report::Child> all = children();
+    const QList<progress::Child> all = children();
     if (all.isEmpty()) {
         if (!mayCreate)
             return true;
         qint64 id = 0;
-        if (addChild(report::UnnamedChild, &id) != report::NameProblem::None)
+        if (addChild(progress::UnnamedChild, &id) != progress::NameProblem::None)
             return false;
         current_ = id;
         return true;
@@ -188,7 +188,7 @@ bool ProgressStore::ensureChild(bool mayCreate) {
     q.addBindValue(QLatin1String(CurrentKey));
     if (q.exec() && q.next()) {
         const qint64 kept = q.value(0).toLongLong();
-        for (const report::Child& c : all)
+        for (const progress::Child& c : all)
             if (c.id == kept)
                 current_ = kept;
     }
@@ -297,20 +297,20 @@ ProgressStore::Status ProgressStore::open(Access access) {
     return status_;
 }
 
-QList<report::Child> ProgressStore::children() const {
-    QList<report::Child> out;
+QList<progress::Child> ProgressStore::children() const {
+    QList<progress::Child> out;
     if (!QSqlDatabase::contains(connection_))
         return out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     if (!q.exec(QStringLiteral("SELECT id, name FROM children ORDER BY id")))
         return out;
     while (q.next())
-        out.append(report::Child{q.value(0).toLongLong(), q.value(1).toString()});
+        out.append(progress::Child{q.value(0).toLongLong(), q.value(1).toString()});
     return out;
 }
 
-report::Child ProgressStore::currentChild() const {
-    for (const report::Child& c : children())
+progress::Child ProgressStore::currentChild() const {
+    for (const progress::Child& c : children())
         if (c.id == current_)
             return c;
     return {};
@@ -318,7 +318,7 @@ report::Child ProgressStore::currentChild() const {
 
 bool ProgressStore::chooseChild(qint64 id) {
     bool known = false;
-    for (const report::Child& c : children())
+    for (const progress::Child& c : children())
         known = known || c.id == id;
     if (!known)
         return false;
@@ -336,9 +336,9 @@ bool ProgressStore::chooseChild(qint64 id) {
 
 namespace {
 
-QStringList namesBut(const QList<report::Child>& children, qint64 id) {
+QStringList namesBut(const QList<progress::Child>& children, qint64 id) {
     QStringList out;
-    for (const report::Child& c : children)
+    for (const progress::Child& c : children)
         if (c.id != id)
             out << c.name;
     return out;
@@ -346,39 +346,39 @@ QStringList namesBut(const QList<report::Child>& children, qint64 id) {
 
 } // namespace
 
-report::NameProblem ProgressStore::addChild(const QString& name, qint64* id) {
-    const report::NameProblem problem = report::checkName(name, namesBut(children(), 0));
-    if (problem != report::NameProblem::None)
+progress::NameProblem ProgressStore::addChild(const QString& name, qint64* id) {
+    const progress::NameProblem problem = progress::checkName(name, namesBut(children(), 0));
+    if (problem != progress::NameProblem::None)
         return problem;
     if (!canRecord())
-        return report::NameProblem::NotKept;
+        return progress::NameProblem::NotKept;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("INSERT INTO children (name) VALUES (?)"));
-    q.addBindValue(report::tidyName(name));
+    q.addBindValue(progress::tidyName(name));
     if (!q.exec()) {
         error_ = q.lastError().text();
-        return report::NameProblem::NotKept;
+        return progress::NameProblem::NotKept;
     }
     if (id)
         *id = q.lastInsertId().toLongLong();
-    return report::NameProblem::None;
+    return progress::NameProblem::None;
 }
 
-report::NameProblem ProgressStore::renameChild(qint64 id, const QString& name) {
-    const report::NameProblem problem = report::checkName(name, namesBut(children(), id));
-    if (problem != report::NameProblem::None)
+progress::NameProblem ProgressStore::renameChild(qint64 id, const QString& name) {
+    const progress::NameProblem problem = progress::checkName(name, namesBut(children(), id));
+    if (problem != progress::NameProblem::None)
         return problem;
     if (!canRecord())
-        return report::NameProblem::NotKept;
+        return progress::NameProblem::NotKept;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.prepare(QStringLiteral("UPDATE children SET name = ? WHERE id = ?"));
-    q.addBindValue(report::tidyName(name));
+    q.addBindValue(progress::tidyName(name));
     q.addBindValue(id);
     if (!q.exec() || q.numRowsAffected() != 1) {
         error_ = q.lastError().text();
-        return report::NameProblem::NotKept;
+        return progress::NameProblem::NotKept;
     }
-    return report::NameProblem::None;
+    return progress::NameProblem::None;
 }
 
 int ProgressStore::answerCount(qint64 id) const {
@@ -391,8 +391,8 @@ int ProgressStore::answerCount(qint64 id) const {
 }
 
 bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
-    report::Child child;
-    for (const report::Child& c : children())
+    progress::Child child;
+    for (const progress::Child& c : children())
         if (c.id == id)
             child = c;
     if (child.id == 0 || !canRecord()) {
@@ -408,7 +408,8 @@ bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
         copy = folder.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".csv"));
     QSaveFile out(copy);
     if (!out.open(QIODevice::WriteOnly) ||
-        !report::writeCsv(out, {report::ChildRows{child.name, answersOf(id)}}) || !out.commit()) {
+        !progress::writeCsv(out, {progress::ChildRows{child.name, answersOf(id)}}) ||
+        !out.commit()) {
         error_ = out.errorString();
         return false;
     }

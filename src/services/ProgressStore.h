@@ -4,8 +4,7 @@
 // of its own as it is given; stamps and best times are derived from the
 // rows. Opened only when asked to.
 
-#include "drill/Drill.h"
-#include "report/Children.h"
+#include "ChildRecord.h"
 
 #include <QDate>
 #include <QString>
@@ -16,7 +15,8 @@ class QTemporaryDir;
 
 namespace services {
 
-class ProgressStore {
+class ProgressStore final : public ChildRecord {
+    Q_OBJECT
 public:
     enum class Status {
         Closed,     // not opened yet
@@ -36,7 +36,7 @@ public:
     static QString defaultPath();
 
     explicit ProgressStore(QString path);
-    ~ProgressStore();
+    ~ProgressStore() override;
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
@@ -44,28 +44,31 @@ public:
     Status status() const { return status_; }
     QString path() const { return path_; }
     QString brokenPath() const { return brokenPath_; } // where a damaged file went
-    QString error() const { return error_; } // why, for CannotKeep, Unreadable and failed writes
+    // Why, for CannotKeep, Unreadable and failed writes.
+    QString error() const override { return error_; }
 
-    bool canRecord() const { return status_ == Status::Ready || status_ == Status::Recovered; }
-    bool canRead() const { return canRecord(); }
+    bool canRecord() const override {
+        return status_ == Status::Ready || status_ == Status::Recovered;
+    }
+    bool canRead() const override { return canRecord(); }
 
     // The children, in the order they came. A record that can keep answers
     // always has one: the first is made on first use, unnamed.
-    QList<report::Child> children() const;
-    report::Child currentChild() const; // id 0 when there is none
-    bool chooseChild(qint64 id);        // kept for the next start too
-    report::NameProblem addChild(const QString& name, qint64* id = nullptr);
-    report::NameProblem renameChild(qint64 id, const QString& name);
+    QList<progress::Child> children() const override;
+    progress::Child currentChild() const override;
+    bool chooseChild(qint64 id) override;
+    bool managesChildren() const override { return true; }
+    progress::NameProblem addChild(const QString& name, qint64* id = nullptr) override;
+    progress::NameProblem renameChild(qint64 id, const QString& name) override;
     // Copies the child's answers into progress-removed-<name>-<date>.csv
     // beside the record, then removes them and the child. Nothing is
     // removed when the copy cannot be written. Another child is chosen.
-    bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr);
-    int answerCount(qint64 id) const;
+    bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr) override;
+    int answerCount(qint64 id) const override;
 
-    // Writes one answer of the current child; false (and error()) when it could not.
-    bool record(const drill::RecordedAnswer& answer);
-    QList<drill::RecordedAnswer> answers() const; // the current child's
-    QList<drill::RecordedAnswer> answersOf(qint64 child) const;
+    bool record(const drill::RecordedAnswer& answer) override;
+    QList<drill::RecordedAnswer> answers() const override;
+    QList<drill::RecordedAnswer> answersOf(qint64 child) const override;
 
     static constexpr int SchemaVersion = 2; // 1: one child per record, before names
 

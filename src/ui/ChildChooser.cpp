@@ -54,6 +54,14 @@ ChildChooser::ChildChooser(QWidget* parent)
         emit askedForName(); // the focus moved in silence: it is said
     });
 
+    askLine = new QLabel(QStringLiteral("なまえが　なければ　せんせいに　いってね"), this);
+    askLine->setObjectName(QStringLiteral("AskTeacher"));
+    scaled::place(askLine, QRect(8, 216, 524, 40));
+    askLine->setWordWrap(true);
+    scaled::setFont(askLine, japaneseFont(Face::Gothic, 18, true));
+    setSpokenName(askLine, askLine->text());
+    askLine->hide();
+
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("NewChildName"));
     scaled::place(nameEdit, QRect(216, 216, 220, 40));
@@ -83,13 +91,13 @@ ChildChooser::ChildChooser(QWidget* parent)
     connect(backButton, &QPushButton::clicked, this, &ChildChooser::cancelled);
 }
 
-void ChildChooser::setChildren(const QList<report::Child>& children, qint64 current) {
+void ChildChooser::setChildren(const QList<progress::Child>& children, qint64 current) {
     qDeleteAll(childButtons);
     childButtons.clear();
     current_ = nullptr;
     auto* grid = static_cast<QGridLayout*>(list_->layout());
     for (qsizetype k = 0; k < children.size(); ++k) {
-        const report::Child& c = children[k];
+        const progress::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
         scaled::setFixedSize(b, QSize(200, 48));
         scaled::setFont(b, fittingFont(Face::Gothic, 22, true, c.name, 184));
@@ -101,10 +109,15 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
         grid->addWidget(b, int(k / 3), int(k % 3));
         childButtons << b;
     }
-    // No list for one child: there is no one else to choose.
-    scroll_->setVisible(children.size() > 1);
-    title_->setText(children.size() > 1 ? QStringLiteral("だれが　やる？")
-                                        : QStringLiteral("あたらしい　なまえ"));
+    // No list for one child at home: there is no one else to choose. A
+    // class's pupil finds their name even when it is the only one.
+    scroll_->setVisible(children.size() > (roster_ ? 0 : 1));
+    if (roster_)
+        title_->setText(children.isEmpty() ? QStringLiteral("クラスの　なまえが　まだ　ありません")
+                                           : QStringLiteral("だれが　やる？"));
+    else
+        title_->setText(children.size() > 1 ? QStringLiteral("だれが　やる？")
+                                            : QStringLiteral("あたらしい　なまえ"));
     setSpokenName(title_, title_->text());
     nameEdit->hide();
     okButton->hide();
@@ -117,15 +130,25 @@ void ChildChooser::setChildren(const QList<report::Child>& children, qint64 curr
     setTabOrder(childButtons.isEmpty() ? addButton : childButtons.back(), addButton);
 }
 
+void ChildChooser::setRosterMode(bool roster) {
+    roster_ = roster;
+    addButton->setVisible(!roster);
+    askLine->setVisible(roster);
+}
+
 QWidget* ChildChooser::first() const {
     if (!nameEdit->isHidden())
         return nameEdit;
+    if (roster_)
+        return current_ ? current_ : childButtons.isEmpty() ? backButton : childButtons.front();
     if (childButtons.size() < 2)
         return addButton;
     return current_ ? current_ : childButtons.front();
 }
 
 void ChildChooser::startAdding() {
+    if (roster_)
+        return;
     nameEdit->clear();
     nameEdit->show();
     okButton->show();

@@ -2,7 +2,7 @@
 // Whose turn it is on けんてい: a big button per child, and "＋ あたらしく"
 // to add one by name. A view of the けんてい page, worked by keyboard too.
 
-#include "report/Children.h"
+#include "progress/Children.h"
 
 #include <QWidget>
 
@@ -18,7 +18,10 @@ class ChildChooser final : public QWidget {
 public:
     explicit ChildChooser(QWidget* parent);
 
-    void setChildren(const QList<report::Child>& children, qint64 current);
+    void setChildren(const QList<progress::Child>& children, qint64 current);
+    // A class's roster: the teacher's names only, and no way to add one.
+    void setRosterMode(bool roster);
+    bool rosterMode() const { return roster_; }
     // Shows the name box, empty, with the focus in it.
     void startAdding();
     // A name that could not be taken: said and shown; the box keeps it.
@@ -31,6 +34,7 @@ public:
     QLineEdit* nameEdit = nullptr;
     QPushButton* okButton = nullptr;
     QLabel* message = nullptr;
+    QLabel* askLine = nullptr; // in a class, instead of adding
     QPushButton* backButton = nullptr;
 
 signals:
@@ -47,6 +51,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* list_ = nullptr;
     QPushButton* current_ = nullptr;
+    bool roster_ = false;
 };
 
 } // namespace ui

@@ -39,6 +39,12 @@ void DanButton::setStamps(bool agari, bool sagari, bool barabara) {
     update();
 }
 
+void DanButton::setGoal(bool goal) {
+    goal_ = goal;
+    describe();
+    update();
+}
+
 void DanButton::describe() {
     const QString name = facts::toFullWidth(QString::number(dan_)) + QStringLiteral("のだん");
     setText(name);
@@ -50,6 +56,8 @@ void DanButton::describe() {
                                         : QStringLiteral("はんこ　") + got.join(u'、');
     if (hanamaru())
         description = QStringLiteral("はなまる");
+    if (goal_)
+        description = QStringLiteral("めあて　") + description;
     setSpokenName(this, name);
     setSpokenDescription(this, description);
 }
@@ -69,7 +77,10 @@ void DanButton::paintEvent(QPaintEvent*) {
     p.setFont(font());
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    p.drawText(QRect(r.left(), r.top(), r.width(), r.height() / 2 + z(4)), Qt::AlignCenter, text());
+    // A goal's tag takes the top edge; the name moves down under it.
+    const int below = goal_ ? z(10) : 0;
+    p.drawText(QRect(r.left(), r.top() + below, r.width(), r.height() / 2 + z(4) - below / 2),
+               Qt::AlignCenter, text());
 
     // Three stamps in a row under the name: filled red when earned.
     const int d = z(20);
@@ -91,6 +102,16 @@ void DanButton::paintEvent(QPaintEvent*) {
             p.setPen(QColor(0x999999));
         }
         p.drawText(c, Qt::AlignCenter, ModeMarks[m]);
+    }
+    if (goal_) {
+        // "めあて" on a yellow tag in the top-left corner.
+        p.setFont(scaled::font(this, japaneseFont(Face::Gothic, 10, true)));
+        const QRect tag(r.center().x() - z(22), r.top() - z(1), z(44), z(15));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFFD23C));
+        p.drawRoundedRect(tag, 3 * f, 3 * f);
+        p.setPen(QColor(0x5A3C00));
+        p.drawText(tag, Qt::AlignCenter, QStringLiteral("めあて"));
     }
     if (hanamaru()) {
         // はなまる: a red spiral with petals, at the right of the name.

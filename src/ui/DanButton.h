@@ -14,6 +14,9 @@ public:
     DanButton(int dan, QWidget* parent);
     int dan() const { return dan_; }
     void setStamps(bool agari, bool sagari, bool barabara);
+    // One of the 段 the teacher set to practise: marked "めあて".
+    void setGoal(bool goal);
+    bool goal() const { return goal_; }
     bool hanamaru() const { return stamps_[0] && stamps_[1] && stamps_[2]; }
 
 protected:
@@ -23,6 +26,7 @@ private:
     void describe();
     int dan_;
     bool stamps_[3] = {false, false, false};
+    bool goal_ = false;
 };
 
 } // namespace ui

@@ -8,7 +8,7 @@
 #include "ReportsPlugin.h"
 #include "Scaling.h"
 #include "Speech.h"
-#include "services/ProgressStore.h"
+#include "services/ChildRecord.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -44,7 +44,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
 }
 
 QString seconds(double s) {
-    return report::adultSecondsText(s < 0 ? -1 : std::llround(s * 1000));
+    return progress::adultSecondsText(s < 0 ? -1 : std::llround(s * 1000));
 }
 
 QString dayText(QDate day) {
@@ -186,8 +186,9 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     auto* periodLabel = new QLabel(QStringLiteral("期間"), this);
     periodBox = new QComboBox(this);
     periodBox->setObjectName(QStringLiteral("PeriodBox"));
-    for (report::Period p : {report::Period::Week, report::Period::Month, report::Period::All})
-        periodBox->addItem(report::periodName(p), int(p));
+    for (progress::Period p :
+         {progress::Period::Week, progress::Period::Month, progress::Period::All})
+        periodBox->addItem(progress::periodName(p), int(p));
     periodLabel->setBuddy(periodBox);
     closeButton = button(this, QStringLiteral("CloseGrownUps"), QStringLiteral("閉じる"));
     top->addWidget(childLabel);
@@ -272,6 +273,11 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この子を消す"));
     printButton = button(this, QStringLiteral("PrintCard"), QStringLiteral("九九カードを印刷"));
     pdfButton = button(this, QStringLiteral("SaveCardPdf"), QStringLiteral("PDFに保存"));
+    // A class's names are its teacher's: a seat shows its pupil, read-only.
+    const bool names = s_.store && s_.store->managesChildren();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{nameLabel, nameEdit, renameButton, removeButton})
+        w->setVisible(names);
     bottom->addWidget(nameLabel);
     bottom->addWidget(nameEdit, 1);
     bottom->addWidget(renameButton);
@@ -319,7 +325,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     // Another period: the rows in hand drawn again, the best times of a
     // 段 that has some in it; another 段: its best times.
     connect(periodBox, &QComboBox::activated, this, [this] {
-        chooseBestDan(report::within(rows_, period(), today()));
+        chooseBestDan(progress::within(rows_, period(), today()));
         render();
     });
     connect(danBox, &QComboBox::activated, this, &GrownUpsView::render);
@@ -370,8 +376,8 @@ void GrownUpsView::changeEvent(QEvent* event) {
     }
 }
 
-report::Period GrownUpsView::period() const {
-    return report::Period(periodBox->currentData().toInt());
+progress::Period GrownUpsView::period() const {
+    return progress::Period(periodBox->currentData().toInt());
 }
 
 QDate GrownUpsView::today() const {
@@ -379,7 +385,7 @@ QDate GrownUpsView::today() const {
 }
 
 QString GrownUpsView::childName() const {
-    for (const report::Child& c : s_.store->children())
+    for (const progress::Child& c : s_.store->children())
         if (c.id == child_)
             return c.name;
     return {};
@@ -387,8 +393,10 @@ QString GrownUpsView::childName() const {
 
 void GrownUpsView::fillChildren() {
     childBox->clear();
-    for (const report::Child& c : s_.store->children())
-        childBox->addItem(c.name, c.id);
+    const qint64 current = s_.store->currentChild().id;
+    for (const progress::Child& c : s_.store->children())
+        if (s_.store->managesChildren() || c.id == current)
+            childBox->addItem(c.name, c.id);
 }
 
 void GrownUpsView::refreshChildren() {
@@ -404,7 +412,7 @@ void GrownUpsView::showChild(qint64 id) {
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
     rows_ = s_.store->answersOf(id);
-    chooseBestDan(report::within(rows_, period(), today()));
+    chooseBestDan(progress::within(rows_, period(), today()));
     render();
 }
 
@@ -439,7 +447,7 @@ QString GrownUpsView::emptyText() const {
 }
 
 void GrownUpsView::render() {
-    const QList<drill::RecordedAnswer> shown = report::within(rows_, period(), today());
+    const QList<drill::RecordedAnswer> shown = progress::within(rows_, period(), today());
     if (plugin_)
         plugin_->setScale(scaled::factor(this));
     renderDays(shown);
@@ -458,8 +466,8 @@ void GrownUpsView::renderDays(const QList<drill::RecordedAnswer>& shown) {
         replaceChart(dayChart, nullptr, dayPage_, 1);
         return;
     }
-    const QList<report::DayCount> days = report::perDay(rows_, period(), today());
-    for (const report::DayCount& d : days)
+    const QList<progress::DayCount> days = progress::perDay(rows_, period(), today());
+    for (const progress::DayCount& d : days)
         if (d.right + d.wrong > 0)
             addRow(dayTable, dayText(d.day), {QString::number(d.right), QString::number(d.wrong)});
     replaceChart(dayChart, plugin_ ? plugin_->dayChart(days, this) : nullptr, dayPage_, 1);
@@ -474,9 +482,9 @@ void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
         replaceChart(danChart, nullptr, danPage_, 2);
         return;
     }
-    const std::array<report::DanSummary, 10> dans = report::perDan(shown);
+    const std::array<progress::DanSummary, 10> dans = progress::perDan(shown);
     for (int dan = 1; dan <= 9; ++dan) {
-        const report::DanSummary& d = dans[std::size_t(dan)];
+        const progress::DanSummary& d = dans[std::size_t(dan)];
         addRow(danTable, QStringLiteral("%1の段").arg(dan),
                {QString::number(d.answers),
                 d.answers ? QStringLiteral("%1%").arg(qRound(100 * d.shareRight()))
@@ -489,10 +497,10 @@ void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
 void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
     bestTable->setRowCount(0);
     const int dan = danBox->currentData().toInt();
-    std::array<QList<report::BestPoint>, 3> best;
+    std::array<QList<progress::BestPoint>, 3> best;
     bool any = false;
     for (int m = 0; m < 3; ++m) {
-        best[std::size_t(m)] = report::bestTimes(shown, dan, Mode(m));
+        best[std::size_t(m)] = progress::bestTimes(shown, dan, Mode(m));
         any = any || !best[std::size_t(m)].isEmpty();
     }
     if (!any) {
@@ -510,7 +518,7 @@ void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
     bestTable->show();
     QMap<QDate, std::array<QString, 3>> byDay;
     for (int m = 0; m < 3; ++m)
-        for (const report::BestPoint& p : best[std::size_t(m)])
+        for (const progress::BestPoint& p : best[std::size_t(m)])
             byDay[p.day][std::size_t(m)] = seconds(p.seconds);
     for (auto it = byDay.begin(); it != byDay.end(); ++it) {
         QStringList cells;
@@ -518,7 +526,7 @@ void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
             cells << (c.isEmpty() ? QStringLiteral("―") : c);
         addRow(bestTable, dayText(it.key()), cells);
     }
-    const QDate first = report::periodStart(rows_, period(), today());
+    const QDate first = progress::periodStart(rows_, period(), today());
     replaceChart(bestChart,
                  plugin_ ? plugin_->bestTimeChart(best, dan, first, today(), this) : nullptr,
                  bestPage_, 2);
@@ -526,7 +534,7 @@ void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
 
 void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
     nigateList->clear();
-    const QList<report::NigateFact> nigate = report::nigateFacts(shown);
+    const QList<progress::NigateFact> nigate = progress::nigateFacts(shown);
     if (nigate.isEmpty()) {
         showNote(nigateEmpty,
                  shown.isEmpty() ? emptyText() : QStringLiteral("にがての九九はありません。"));
@@ -535,7 +543,7 @@ void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
     }
     nigateEmpty->hide();
     nigateList->show();
-    for (const report::NigateFact& n : nigate) {
+    for (const progress::NigateFact& n : nigate) {
         QStringList why, whySpoken;
         if (n.wrong())
             why << QStringLiteral("間違えた");
@@ -570,9 +578,9 @@ void GrownUpsView::say(const QString& text, const QString& spoken) {
 
 void GrownUpsView::rename() {
     const QString before = childName();
-    const report::NameProblem problem = s_.store->renameChild(child_, nameEdit->text());
-    if (problem != report::NameProblem::None) {
-        say(report::adultProblemText(problem));
+    const progress::NameProblem problem = s_.store->renameChild(child_, nameEdit->text());
+    if (problem != progress::NameProblem::None) {
+        say(progress::adultProblemText(problem));
         return;
     }
     fillChildren();
@@ -602,8 +610,8 @@ void GrownUpsView::remove() {
     emit childrenChanged();
 }
 
-report::Card GrownUpsView::card() const {
-    return report::cardFor(childName(), rows_, today());
+progress::Card GrownUpsView::card() const {
+    return progress::cardFor(childName(), rows_, today());
 }
 
 void GrownUpsView::print() {
@@ -618,7 +626,7 @@ void GrownUpsView::print() {
 void GrownUpsView::savePdf() {
     if (!plugin_)
         return;
-    const QString suggested = QDir::home().filePath(report::cardFileName(childName()));
+    const QString suggested = QDir::home().filePath(progress::cardFileName(childName()));
     const QString path = dialogs().saveFileName(suggested, QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;

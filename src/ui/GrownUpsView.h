@@ -9,7 +9,7 @@
 // come from the reports plugin, loaded when the view opens.
 
 #include "drill/Drill.h"
-#include "report/Report.h"
+#include "progress/Report.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class QTableWidget;
 class QVBoxLayout;
 
 namespace services {
-class ProgressStore;
+class ChildRecord;
 }
 
 namespace ui {
@@ -33,7 +33,7 @@ class FactMap;
 class ReportsPlugin;
 
 struct GrownUpsServices {
-    services::ProgressStore* store = nullptr;
+    services::ChildRecord* store = nullptr;
     QString pluginPath;
     const drill::Clock* clock = nullptr;
 };
@@ -45,7 +45,7 @@ public:
 
     void showChild(qint64 id);
     qint64 child() const { return child_; }
-    report::Period period() const;
+    progress::Period period() const;
     ReportsPlugin* plugin() const { return plugin_; }
 
     QComboBox* childBox = nullptr;
@@ -99,7 +99,7 @@ private:
     void remove();
     void print();
     void savePdf();
-    report::Card card() const;
+    progress::Card card() const;
     QString childName() const;
     QDate today() const;
     void replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into, int at);

@@ -10,18 +10,21 @@
 #include "ModeButton.h"
 #include "Scaling.h"
 #include "Speech.h"
+#include "classroom/ClassStore.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
-#include "report/Report.h"
+#include "progress/Report.h"
 #include "services/ProgressStore.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
 
@@ -243,14 +246,21 @@ void KenteiPage::placeInTabOrder(QWidget* before) {
 }
 
 void KenteiPage::openRecord() {
+    if (s_.classConfig) {
+        openClass(*s_.classConfig);
+        return;
+    }
     using Status = services::ProgressStore::Status;
-    store_ = std::make_unique<services::ProgressStore>(s_.storePath);
-    switch (store_->open()) {
+    auto home = std::make_unique<services::ProgressStore>(s_.storePath);
+    const Status status = home->open();
+    const QString brokenPath = home->brokenPath();
+    store_ = std::move(home);
+    switch (status) {
     case Status::Recovered:
         storeMessage_ =
             QStringLiteral("きろくの　ファイルが　こわれていたので、あたらしく　はじめます。"
                            "（ふるい　ファイルは　%1　に　のこしました）")
-                .arg(breakable(QFileInfo(store_->brokenPath()).fileName()));
+                .arg(breakable(QFileInfo(brokenPath).fileName()));
         break;
     case Status::Newer:
         storeMessage_ = QStringLiteral("この　きろくは　あたらしい　かずっこ　の　ものです。"
@@ -270,14 +280,84 @@ void KenteiPage::openRecord() {
     reloadChild();
 }
 
+void KenteiPage::openClass(const classroom::ClassConfig& config) {
+    chooser->setRosterMode(true);
+    if (!config.usable()) {
+        // The school's file is wrong: practice goes on, nothing is kept.
+        qWarning("kazukko: %s", qPrintable(config.problem));
+        storeMessage_ = QStringLiteral("クラスの　せっていが　まちがって　います　"
+                                       "せんせいに　しらせてね");
+        reloadChild();
+        return;
+    }
+    // The outbox lies beside the family's record, in the user's own folder.
+    auto store = std::make_unique<classroom::ClassStore>(
+        config, QFileInfo(s_.storePath).dir().filePath(QStringLiteral("class-outbox.sqlite")),
+        QSysInfo::machineHostName(), s_.classTimes);
+    if (!store->open()) {
+        qWarning("kazukko: %s", qPrintable(store->error()));
+        storeMessage_ = QStringLiteral("こたえを　とって　おけません　せんせいに　しらせてね");
+        reloadChild();
+        return;
+    }
+    connect(store.get(), &classroom::ClassStore::stateChanged, this, [this] {
+        storeMessage_ = classLine();
+        showStatus(storeMessage_);
+    });
+    connect(store.get(), &services::ChildRecord::changed, this, [this] {
+        // In a round the page shows no stamps: they are drawn when it ends.
+        if (!round_)
+            reloadChild();
+        if (views_->currentWidget() == chooser)
+            chooser->setChildren(store_->children(), store_->currentChild().id);
+        if (grownUps_)
+            grownUps_->refreshChildren();
+    });
+    store_ = std::move(store);
+    storeMessage_ = classLine();
+    reloadChild();
+}
+
+bool KenteiPage::inClass() const {
+    return s_.classConfig.has_value();
+}
+
+QString KenteiPage::classLine() const {
+    const auto* store = dynamic_cast<const classroom::ClassStore*>(store_.get());
+    return store ? store->stateText() : storeMessage_;
+}
+
+void KenteiPage::showPlan() {
+    // The teacher's 段 come first, each marked; the others follow in order.
+    const QList<int> goals = store_ ? store_->plan() : QList<int>{};
+    QList<int> order = goals;
+    for (int dan = 1; dan <= 9; ++dan)
+        if (!order.contains(dan))
+            order.append(dan);
+    for (int k = 0; k < 9; ++k) {
+        DanButton* b = danButtons[std::size_t(order[k])];
+        b->setGoal(goals.contains(order[k]));
+        scaled::place(b, QRect(8 + k % 3 * 140, 46 + k / 3 * 72, 134, 68));
+    }
+    QWidget* previous = danButtons[std::size_t(order[0])];
+    for (int k = 1; k < 9; ++k) {
+        QWidget::setTabOrder(previous, danButtons[std::size_t(order[k])]);
+        previous = danButtons[std::size_t(order[k])];
+    }
+}
+
 QString KenteiPage::childName() const {
     const QString name = store_ ? store_->currentChild().name : QString();
-    return name.isEmpty() ? report::UnnamedChild : name;
+    if (name.isEmpty() && inClass())
+        return {}; // a class has no unnamed pupil
+    return name.isEmpty() ? progress::UnnamedChild : name;
 }
 
 void KenteiPage::reloadChild() {
     rows_ = store_ ? store_->answers() : QList<drill::RecordedAnswer>{};
-    childLabel->setText(QStringLiteral("%1　の　ばん").arg(childName()));
+    const bool nobody = inClass() && (!store_ || store_->currentChild().id == 0);
+    childLabel->setText(nobody ? QStringLiteral("だれの　ばん？")
+                               : QStringLiteral("%1　の　ばん").arg(childName()));
     // Measured at 100 %: a name that fits there fits at every zoom.
     scaled::setFont(childLabel, fittingFont(Face::Gothic, 17, true, childLabel->text(),
                                             scaled::baseGeometry(childLabel).width() - 2));
@@ -296,9 +376,16 @@ void KenteiPage::showChoosing(QWidget* focus) {
 }
 
 void KenteiPage::showChooser() {
-    const QList<report::Child> children = store_ ? store_->children() : QList<report::Child>{};
+    const QList<progress::Child> children = store_ ? store_->children() : QList<progress::Child>{};
     chooser->setChildren(children, store_ ? store_->currentChild().id : 0);
     views_->setCurrentWidget(chooser);
+    if (chooser->rosterMode()) {
+        chooser->first()->setFocus(Qt::OtherFocusReason);
+        announcer->announce(children.isEmpty()
+                                ? QStringLiteral("クラスの　なまえが　まだ　ありません")
+                                : QStringLiteral("だれが　やる？"));
+        return;
+    }
     if (children.size() > 1)
         chooser->first()->setFocus(Qt::OtherFocusReason);
     else
@@ -313,24 +400,27 @@ bool KenteiPage::chooseChild(qint64 id) {
     reloadChild();
     showChoosing(changeChildButton);
     announcer->announce(childLabel->text());
-    if (grownUps_)
+    if (grownUps_) {
+        if (!store_->managesChildren())
+            grownUps_->refreshChildren(); // a seat's view holds its one pupil
         grownUps_->showChild(id);
+    }
     return true;
 }
 
 void KenteiPage::addChild(const QString& name) {
     qint64 id = 0;
-    report::NameProblem problem = report::NameProblem::NotKept;
-    const QList<report::Child> children = store_ ? store_->children() : QList<report::Child>{};
-    if (children.size() == 1 && children.front().name == report::UnnamedChild) {
+    progress::NameProblem problem = progress::NameProblem::NotKept;
+    const QList<progress::Child> children = store_ ? store_->children() : QList<progress::Child>{};
+    if (children.size() == 1 && children.front().name == progress::UnnamedChild) {
         // The first name is the unnamed child's: their answers stay theirs.
         id = children.front().id;
         problem = store_->renameChild(id, name);
     } else if (store_) {
         problem = store_->addChild(name, &id);
     }
-    if (problem != report::NameProblem::None) {
-        chooser->showProblem(report::problemText(problem));
+    if (problem != progress::NameProblem::None) {
+        chooser->showProblem(progress::problemText(problem));
         return;
     }
     if (grownUps_)
@@ -413,13 +503,23 @@ void KenteiPage::refresh() {
         nigateButton,
         QStringLiteral("にがて　%1こ").arg(std::min<std::size_t>(nigate, drill::ReviewSize)));
     showStatus(storeMessage_);
+    if (inClass())
+        showPlan();
 }
 
 void KenteiPage::startDan(int dan) {
+    if (inClass() && store_ && store_->currentChild().id == 0) {
+        showChooser(); // a class's answers are a named pupil's
+        return;
+    }
     start(drill::order(dan, mode_, *s_.random), mode_, dan);
 }
 
 void KenteiPage::startReview() {
+    if (inClass() && store_ && store_->currentChild().id == 0) {
+        showChooser();
+        return;
+    }
     std::vector<Fact> facts =
         drill::reviewSequence(nigateFacts(), factsThatAre(Standing::Dekita), *s_.random);
     if (facts.empty())
@@ -532,13 +632,13 @@ void KenteiPage::finish() {
         const qint64 best = drill::bestTime(rows_, roundDan_, roundMode_);
         showFeedback(QStringLiteral("ごうかく！　はんこ　ゲット！"));
         hint->setText(QStringLiteral("じかん　%1　　いちばん　はやい　%2")
-                          .arg(report::secondsText(ms), report::secondsText(best)));
+                          .arg(progress::secondsText(ms), progress::secondsText(best)));
     } else if (passed) {
         showFeedback(QStringLiteral("ぜんぶ　せいかい！"));
-        hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
+        hint->setText(QStringLiteral("じかん　%1").arg(progress::secondsText(ms)));
     } else {
         showFeedback(QStringLiteral("さいごまで　できたね！　つぎは　まちがえずに　いこう"));
-        hint->setText(QStringLiteral("じかん　%1").arg(report::secondsText(ms)));
+        hint->setText(QStringLiteral("じかん　%1").arg(progress::secondsText(ms)));
     }
     feedback->setStyleSheet(passed ? QStringLiteral("color: #D02020") : QString());
     setSpokenName(question, QString()); // nothing is drawn there now

@@ -4,6 +4,8 @@
 // mode, and review the facts the child gets wrong (にがて). Built and its
 // record opened only when the page is first shown.
 
+#include "classroom/ClassConfig.h"
+#include "classroom/ClassLink.h"
 #include "drill/Drill.h"
 
 #include <QPointer>
@@ -24,7 +26,7 @@ namespace facts {
 class RandomSource;
 }
 namespace services {
-class ProgressStore;
+class ChildRecord;
 }
 
 namespace ui {
@@ -49,6 +51,9 @@ struct KenteiServices {
     // round goes on only when the child presses Enter or Space.
     std::function<bool()> screenReader;
     QString reportsPlugin; // the grown-ups' charts and the card
+    // A class's server (kazukko/class.ini), or none: the family's record.
+    std::optional<classroom::ClassConfig> classConfig;
+    classroom::LinkTimes classTimes;
 };
 
 class KenteiPage final : public QWidget {
@@ -81,6 +86,8 @@ public:
 
     // Whose turn it is: the name shown, and changing it.
     QString childName() const;
+    services::ChildRecord* record() const { return store_.get(); }
+    bool inClass() const;
     void showChooser();
     bool chooseChild(qint64 id);
     void addChild(const QString& name);
@@ -130,7 +137,11 @@ private:
     std::vector<drill::Fact> factsThatAre(drill::Standing standing) const;
 
     KenteiServices s_;
-    std::unique_ptr<services::ProgressStore> store_;
+    void openClass(const classroom::ClassConfig& config);
+    void showPlan();
+    QString classLine() const;
+
+    std::unique_ptr<services::ChildRecord> store_;
     QList<drill::RecordedAnswer> rows_; // this child's, this session's too, kept or not
     QString storeMessage_;
     drill::Mode mode_ = drill::Mode::Agari;

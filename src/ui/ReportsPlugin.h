@@ -3,7 +3,7 @@
 // the 九九カード on paper or in a PDF. It is a plugin so that the program
 // starts without loading Qt Charts or the print support.
 
-#include "report/Report.h"
+#include "progress/Report.h"
 
 #include <QtPlugin>
 
@@ -19,17 +19,18 @@ public:
     // The charts drawn from now on, at the window's zoom (1 at 100 %).
     virtual void setScale(double factor) = 0;
     // Right and wrong answers per day, stacked.
-    virtual QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) = 0;
+    virtual QWidget* dayChart(const QList<progress::DayCount>& days, QWidget* parent) = 0;
     // Each 段's share of right answers.
-    virtual QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) = 0;
+    virtual QWidget* danChart(const std::array<progress::DanSummary, 10>& dans,
+                              QWidget* parent) = 0;
     // One 段's best times over the days from `first` to `last`: a line per
     // mode (あがり, さがり, ばらばら).
-    virtual QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
+    virtual QWidget* bestTimeChart(const std::array<QList<progress::BestPoint>, 3>& modes, int dan,
                                    QDate first, QDate last, QWidget* parent) = 0;
     // The card as one A4 page; false and `error` when it could not be written.
-    virtual bool writeCardPdf(const report::Card& card, const QString& path, QString* error) = 0;
+    virtual bool writeCardPdf(const progress::Card& card, const QString& path, QString* error) = 0;
     // Through the desktop's print dialog; false when nothing was printed.
-    virtual bool printCard(const report::Card& card, QWidget* parent) = 0;
+    virtual bool printCard(const progress::Card& card, QWidget* parent) = 0;
 };
 
 // The plugin beside the program, loaded on first use; nullptr and `error`

@@ -11,6 +11,7 @@
 #include "Scaling.h"
 #include "Speech.h"
 #include "ZoomControl.h"
+#include "classroom/ClassConfig.h"
 #include "drill/Drill.h"
 #include "facts/Facts.h"
 #include "facts/RandomSource.h"
@@ -573,6 +574,8 @@ void TForm1::buildKentei() {
     services.clock = &drill::systemClock();
     services.storePath =
         progressPath_.isEmpty() ? services::ProgressStore::defaultPath() : progressPath_;
+    // A school's file makes this seat one of a class's; without it, the family's record.
+    services.classConfig = classroom::findClassConfig();
     auto* screenReader = new services::ScreenReader(this);
     services.screenReader = [screenReader] { return screenReader->running(); };
     services.reportsPlugin =

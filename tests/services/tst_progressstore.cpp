@@ -43,7 +43,7 @@ QByteArray contents(const QString& path) {
 
 QStringList names(const ProgressStore& store) {
     QStringList out;
-    for (const report::Child& c : store.children())
+    for (const progress::Child& c : store.children())
         out << c.name;
     return out;
 }
@@ -197,11 +197,11 @@ void ProgressStoreTest::childrenShareOneRecord() {
         ProgressStore store(path);
         QCOMPARE(store.open(), Status::Ready);
         // The first child is there from the start, unnamed.
-        QCOMPARE(names(store), QStringList{report::UnnamedChild});
+        QCOMPARE(names(store), QStringList{progress::UnnamedChild});
         const qint64 first = store.currentChild().id;
         QVERIFY(store.record(answer(2, 2)));
-        QCOMPARE(store.renameChild(first, u"たろう"_s), report::NameProblem::None);
-        QCOMPARE(store.addChild(u"はな"_s, &hana), report::NameProblem::None);
+        QCOMPARE(store.renameChild(first, u"たろう"_s), progress::NameProblem::None);
+        QCOMPARE(store.addChild(u"はな"_s, &hana), progress::NameProblem::None);
         QCOMPARE(store.currentChild().name, u"たろう"_s); // adding does not choose
         QVERIFY(store.chooseChild(hana));
         QVERIFY(store.answers().isEmpty()); // only her own
@@ -224,11 +224,12 @@ void ProgressStoreTest::childrenShareOneRecord() {
 void ProgressStoreTest::childNamesAreChecked_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("problem");
-    QTest::newRow("empty") << QString() << int(report::NameProblem::Empty);
-    QTest::newRow("taken") << u"たろう"_s << int(report::NameProblem::Taken);
-    QTest::newRow("taken, spaces around") << u" たろう　"_s << int(report::NameProblem::Taken);
-    QTest::newRow("SQL") << u"x');--"_s << int(report::NameProblem::NotLetters);
-    QTest::newRow("too long") << u"ながいながいながいなまえ"_s << int(report::NameProblem::TooLong);
+    QTest::newRow("empty") << QString() << int(progress::NameProblem::Empty);
+    QTest::newRow("taken") << u"たろう"_s << int(progress::NameProblem::Taken);
+    QTest::newRow("taken, spaces around") << u" たろう　"_s << int(progress::NameProblem::Taken);
+    QTest::newRow("SQL") << u"x');--"_s << int(progress::NameProblem::NotLetters);
+    QTest::newRow("too long") << u"ながいながいながいなまえ"_s
+                              << int(progress::NameProblem::TooLong);
 }
 
 void ProgressStoreTest::childNamesAreChecked() {
@@ -238,15 +239,15 @@ void ProgressStoreTest::childNamesAreChecked() {
     ProgressStore store(dir.filePath(u"progress.sqlite"_s));
     QCOMPARE(store.open(), Status::Ready);
     const qint64 first = store.currentChild().id;
-    QCOMPARE(store.renameChild(first, u"たろう"_s), report::NameProblem::None);
+    QCOMPARE(store.renameChild(first, u"たろう"_s), progress::NameProblem::None);
     qint64 second = 0;
-    QCOMPARE(store.addChild(u"はな"_s, &second), report::NameProblem::None);
+    QCOMPARE(store.addChild(u"はな"_s, &second), progress::NameProblem::None);
     // Nothing changes, whether adding or renaming.
     QCOMPARE(int(store.addChild(name)), problem);
     QCOMPARE(int(store.renameChild(second, name)), problem);
     QCOMPARE(names(store), (QStringList{u"たろう"_s, u"はな"_s}));
     // A child may keep her own name, however it is written.
-    QCOMPARE(store.renameChild(second, u"はな "_s), report::NameProblem::None);
+    QCOMPARE(store.renameChild(second, u"はな "_s), progress::NameProblem::None);
 }
 
 void ProgressStoreTest::removingAChildKeepsACopy() {
@@ -255,9 +256,9 @@ void ProgressStoreTest::removingAChildKeepsACopy() {
     ProgressStore store(path);
     QCOMPARE(store.open(), Status::Ready);
     const qint64 taro = store.currentChild().id;
-    QCOMPARE(store.renameChild(taro, u"たろう"_s), report::NameProblem::None);
+    QCOMPARE(store.renameChild(taro, u"たろう"_s), progress::NameProblem::None);
     qint64 hana = 0;
-    QCOMPARE(store.addChild(u"はな"_s, &hana), report::NameProblem::None);
+    QCOMPARE(store.addChild(u"はな"_s, &hana), progress::NameProblem::None);
     QVERIFY(store.record(answer(5, 5)));
     QVERIFY(store.chooseChild(hana));
     QVERIFY(store.record(answer(6, 6)));
@@ -278,14 +279,14 @@ void ProgressStoreTest::removingAChildKeepsACopy() {
     QCOMPARE(store.answers().size(), 1);
 
     // The same name removed again on the same day: the first copy stays.
-    QCOMPARE(store.addChild(u"はな"_s, &hana), report::NameProblem::None);
+    QCOMPARE(store.addChild(u"はな"_s, &hana), progress::NameProblem::None);
     QVERIFY(store.removeChild(hana, today, &copy));
     QCOMPARE(copy, dir.filePath(u"progress-removed-はな-2026-12-15-2.csv"_s));
     QCOMPARE(contents(dir.filePath(u"progress-removed-はな-2026-12-15.csv"_s)).count('\n'), 3);
 
     // The last child removed: an unnamed one takes her place.
     QVERIFY(store.removeChild(taro, today));
-    QCOMPARE(names(store), QStringList{report::UnnamedChild});
+    QCOMPARE(names(store), QStringList{progress::UnnamedChild});
     QVERIFY(store.answers().isEmpty());
     QVERIFY(!store.removeChild(424242, today));
 }
@@ -316,7 +317,7 @@ void ProgressStoreTest::migratesARecordFrom1_0_0() {
     QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ProgressStore store(path);
     QCOMPARE(store.open(), Status::Ready);
-    QCOMPARE(names(store), QStringList{report::UnnamedChild});
+    QCOMPARE(names(store), QStringList{progress::UnnamedChild});
     const QList<drill::RecordedAnswer> rows = store.answers();
     QCOMPARE(rows.size(), 19);
     // A passed 1の段 あがり on the first day; 7×6 wrong in a ばらばら the next.
@@ -384,7 +385,7 @@ void ProgressStoreTest::readingNeverMovesOrMakesAFile() {
     ProgressStore store(path);
     QCOMPARE(int(store.open(ProgressStore::Access::Read)), status);
     if (status == int(Status::Ready)) {
-        QCOMPARE(names(store), QStringList{report::UnnamedChild});
+        QCOMPARE(names(store), QStringList{progress::UnnamedChild});
         QCOMPARE(store.answersOf(store.currentChild().id).size(), 19);
     } else {
         QVERIFY(store.children().isEmpty());

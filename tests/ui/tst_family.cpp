@@ -189,11 +189,11 @@ void FamilyTest::eachChildHasTheirOwnRecord() {
 void FamilyTest::namesThatCannotBeTaken_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("problem");
-    QTest::newRow("empty") << QString() << int(report::NameProblem::Empty);
-    QTest::newRow("taken") << u"たろう"_s << int(report::NameProblem::Taken);
-    QTest::newRow("digits") << u"はな2"_s << int(report::NameProblem::NotLetters);
+    QTest::newRow("empty") << QString() << int(progress::NameProblem::Empty);
+    QTest::newRow("taken") << u"たろう"_s << int(progress::NameProblem::Taken);
+    QTest::newRow("digits") << u"はな2"_s << int(progress::NameProblem::NotLetters);
     QTest::newRow("too long") << u"じゅげむじゅげむごこうのすりきれ"_s
-                              << int(report::NameProblem::TooLong);
+                              << int(progress::NameProblem::TooLong);
 }
 
 void FamilyTest::namesThatCannotBeTaken() {
@@ -204,7 +204,7 @@ void FamilyTest::namesThatCannotBeTaken() {
     showWithRecord(page);
     addChild(page, u"たろう"_s);
     addChild(page, name);
-    const QString says = report::problemText(report::NameProblem(problem));
+    const QString says = progress::problemText(progress::NameProblem(problem));
     QCOMPARE(page.chooser->message->text(), says); // a plain message
     QVERIFY(page.announcer->text().contains(says));
     QVERIFY(page.chooser->isVisible()); // nothing changed: still asking
@@ -239,7 +239,7 @@ void FamilyTest::longNamesStayWhole() {
     Stand stand;
     ui::KenteiPage page(stand.services(), nullptr);
     showWithRecord(page);
-    const QString longest = u"ジュゲムジュゲムゴコウ"_s.left(report::MaxNameLength);
+    const QString longest = u"ジュゲムジュゲムゴコウ"_s.left(progress::MaxNameLength);
     addChild(page, longest);
     addChild(page, u"はな"_s);
     QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
@@ -403,7 +403,7 @@ void FamilyTest::grownUpsView() {
     QCOMPARE(view->dayChart->objectName(), u"DayChart"_s);
     QCOMPARE(view->bestChart->accessibleName(), u"7の段の最速タイム"_s);
     QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
-    QCOMPARE(view->period(), report::Period::Week);
+    QCOMPARE(view->period(), progress::Period::Week);
     QCOMPARE(view->periodBox->currentText(), u"過去7日間"_s);
     QCOMPARE(view->danTable->item(6, 0)->text(), u"19"_s); // 10 + 9 answers of 7の段
     QCOMPARE(view->danTable->item(6, 1)->text(), u"95%"_s);
@@ -428,7 +428,7 @@ void FamilyTest::grownUpsView() {
     QVERIFY(view->danEmpty->text().startsWith(u"この期間の答えはありません"_s));
     QVERIFY(!view->danChart);
     QCOMPARE(view->map->standing({7, 3}), drill::Standing::NotAsked);
-    view->periodBox->setCurrentIndex(view->periodBox->findData(int(report::Period::All)));
+    view->periodBox->setCurrentIndex(view->periodBox->findData(int(progress::Period::All)));
     view->reload();
     QCOMPARE(view->danTable->item(6, 0)->text(), u"19"_s);
     QCOMPARE(view->map->standing({7, 3}), drill::Standing::Nigate);
@@ -441,7 +441,7 @@ void FamilyTest::grownUpsView() {
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"/九九カード　なまえなし.pdf"_s));
-    QCOMPARE(report::cardFileName(u"なまえなし"_s), u"九九カード　なまえなし.pdf"_s);
+    QCOMPARE(progress::cardFileName(u"なまえなし"_s), u"九九カード　なまえなし.pdf"_s);
     QVERIFY(view->message->text().startsWith(u"九九カードを "_s));
     QCOMPARE(view->announcer->spoken(), u"九九カードを　PDFに保存しました"_s);
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens
@@ -517,9 +517,9 @@ void FamilyTest::everyPeriodOnEveryChart_data() {
     QTest::addColumn<int>("days");     // the days the best-time axis spans
     QTest::addColumn<int>("answered"); // the days with answers in the day table
     QTest::addColumn<bool>("nigate");  // 7×3, wrong 20 days ago, in the period
-    QTest::newRow("7 days") << int(report::Period::Week) << 7 << 1 << false;
-    QTest::newRow("30 days") << int(report::Period::Month) << 30 << 2 << true;
-    QTest::newRow("everything") << int(report::Period::All) << 41 << 3 << true;
+    QTest::newRow("7 days") << int(progress::Period::Week) << 7 << 1 << false;
+    QTest::newRow("30 days") << int(progress::Period::Month) << 30 << 2 << true;
+    QTest::newRow("everything") << int(progress::Period::All) << 41 << 3 << true;
 }
 
 void FamilyTest::everyPeriodOnEveryChart() {
@@ -674,7 +674,7 @@ void FamilyTest::renameAndRemove() {
     // A name already taken: said, in words for the ear too, and nothing changes.
     view->nameEdit->setText(u"たろう"_s);
     QTest::mouseClick(view->renameButton, Qt::LeftButton);
-    QCOMPARE(view->message->text(), report::adultProblemText(report::NameProblem::Taken));
+    QCOMPARE(view->message->text(), progress::adultProblemText(progress::NameProblem::Taken));
     QCOMPARE(view->announcer->spoken(), u"その名前の子はもういます"_s);
     QCOMPARE(page.childName(), u"はな"_s);
     view->nameEdit->setText(u"はなこ"_s);

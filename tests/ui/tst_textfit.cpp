@@ -6,7 +6,7 @@
 #include "textfit.h"
 
 #include "facts/TextServices.h"
-#include "report/Children.h"
+#include "progress/Children.h"
 #include "services/ProgressStore.h"
 #include "ui/AboutU.h"
 #include "ui/ChildChooser.h"
@@ -137,11 +137,12 @@ void TextFitTest::everyState() {
 
     page.showChooser();
     clipped << look(u"chooser, one child"_s);
-    for (report::NameProblem problem :
-         {report::NameProblem::Empty, report::NameProblem::TooLong, report::NameProblem::NotLetters,
-          report::NameProblem::Taken, report::NameProblem::NotKept}) {
-        page.chooser->showProblem(report::problemText(problem));
-        clipped << look(u"chooser says %1"_s.arg(report::problemText(problem)));
+    for (progress::NameProblem problem :
+         {progress::NameProblem::Empty, progress::NameProblem::TooLong,
+          progress::NameProblem::NotLetters, progress::NameProblem::Taken,
+          progress::NameProblem::NotKept}) {
+        page.chooser->showProblem(progress::problemText(problem));
+        clipped << look(u"chooser says %1"_s.arg(progress::problemText(problem)));
     }
     for (const QString& name : {u"ながいながいなまえです"_s.left(10), u"WWWWWWWWWW"_s, u"たろう"_s,
                                 u"はなこ"_s, u"龍之介々々々々々々"_s})

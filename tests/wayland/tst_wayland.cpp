@@ -27,6 +27,7 @@ private slots:
 void WaylandTest::zoomMaximiseAndClick() {
     QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
     QCOMPARE(QGuiApplication::desktopFileName(), u"kazukko"_s); // the app id
+    int hides = 0; // outlives the window, which may still hide as it closes
     ProgramFolder folder;
     ui::TForm1& form = folder.open(false);
     form.show();
@@ -36,7 +37,6 @@ void WaylandTest::zoomMaximiseAndClick() {
     QApplication::setActiveWindow(&form);
     QWindow* window = form.windowHandle();
     QVERIFY(window);
-    int hides = 0;
     QObject::connect(window, &QWindow::visibleChanged, &form, [&](bool shown) { hides += !shown; });
     const WId id = form.winId();
 

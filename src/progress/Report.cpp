@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace report {
+namespace progress {
 
 QString periodName(Period period) {
     switch (period) {
@@ -165,9 +165,9 @@ QList<NigateFact> nigateFacts(const QList<RecordedAnswer>& rows) {
     return out;
 }
 
-} // namespace report
+} // namespace progress
 
-namespace report {
+namespace progress {
 
 bool Card::meijin() const {
     for (int dan = 1; dan <= 9; ++dan)
@@ -204,4 +204,4 @@ QString cardFileName(const QString& child) {
     return QStringLiteral("九九カード　%1.pdf").arg(child);
 }
 
-} // namespace report
+} // namespace progress

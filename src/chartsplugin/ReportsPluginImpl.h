@@ -16,12 +16,12 @@ class ReportsPluginImpl final : public QObject, public ui::ReportsPlugin {
     Q_INTERFACES(ui::ReportsPlugin)
 public:
     void setScale(double factor) override { scale_ = factor; }
-    QWidget* dayChart(const QList<report::DayCount>& days, QWidget* parent) override;
-    QWidget* danChart(const std::array<report::DanSummary, 10>& dans, QWidget* parent) override;
-    QWidget* bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes, int dan,
+    QWidget* dayChart(const QList<progress::DayCount>& days, QWidget* parent) override;
+    QWidget* danChart(const std::array<progress::DanSummary, 10>& dans, QWidget* parent) override;
+    QWidget* bestTimeChart(const std::array<QList<progress::BestPoint>, 3>& modes, int dan,
                            QDate first, QDate last, QWidget* parent) override;
-    bool writeCardPdf(const report::Card& card, const QString& path, QString* error) override;
-    bool printCard(const report::Card& card, QWidget* parent) override;
+    bool writeCardPdf(const progress::Card& card, const QString& path, QString* error) override;
+    bool printCard(const progress::Card& card, QWidget* parent) override;
 
 private:
     QFont font(double pixels, bool bold = false) const;

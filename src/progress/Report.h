@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace report {
+namespace progress {
 
 using drill::Fact;
 using drill::Mode;
@@ -77,9 +77,9 @@ struct NigateFact {
 // The にがて facts in table order, each with its last three answers.
 QList<NigateFact> nigateFacts(const QList<RecordedAnswer>& rows);
 
-} // namespace report
+} // namespace progress
 
-namespace report {
+namespace progress {
 
 // The 九九カード: per 段 its three stamps and best times, a はなまる when
 // all three are there, and めいじん when all nine 段 have one.
@@ -102,4 +102,4 @@ QString adultSecondsText(qint64 ms);
 // The file a child's card is saved to, whichever way: "九九カード　たろう.pdf".
 QString cardFileName(const QString& child);
 
-} // namespace report
+} // namespace progress

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace report {
+namespace progress {
 
 namespace {
 
@@ -164,4 +164,4 @@ QStringList parseCsvLine(const QString& line) {
     return out;
 }
 
-} // namespace report
+} // namespace progress

@@ -33,12 +33,12 @@ const QColor ModeColours[3] = {QColor(0x20, 0x60, 0xC0), QColor(0xE0, 0x80, 0x10
 
 // Days grouped so that no more than a month's bars are drawn: by the week
 // for a long period.
-QList<report::DayCount> readable(const QList<report::DayCount>& days) {
+QList<progress::DayCount> readable(const QList<progress::DayCount>& days) {
     if (days.size() <= 31)
         return days;
-    QList<report::DayCount> out;
+    QList<progress::DayCount> out;
     for (qsizetype k = 0; k < days.size(); k += 7) {
-        report::DayCount week{days[k].day, 0, 0};
+        progress::DayCount week{days[k].day, 0, 0};
         for (qsizetype d = k; d < std::min(k + 7, days.size()); ++d) {
             week.right += days[d].right;
             week.wrong += days[d].wrong;
@@ -50,7 +50,7 @@ QList<report::DayCount> readable(const QList<report::DayCount>& days) {
 
 // A value axis from 0 whose every line falls on a round value and is
 // labelled with exactly that value.
-void roundLines(QValueAxis* axis, const report::Scale& scale, const QString& format) {
+void roundLines(QValueAxis* axis, const progress::Scale& scale, const QString& format) {
     axis->setRange(0, scale.top);
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
@@ -92,8 +92,8 @@ QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
     return view;
 }
 
-QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidget* parent) {
-    const QList<report::DayCount> shown = readable(days);
+QWidget* ReportsPluginImpl::dayChart(const QList<progress::DayCount>& days, QWidget* parent) {
+    const QList<progress::DayCount> shown = readable(days);
     const bool weekly = shown.size() != days.size();
     auto* right = new QBarSet(QStringLiteral("正解"));
     auto* wrong = new QBarSet(QStringLiteral("間違い"));
@@ -101,7 +101,7 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     wrong->setColor(Wrong);
     QStringList labels;
     int most = 0;
-    for (const report::DayCount& d : shown) {
+    for (const progress::DayCount& d : shown) {
         *right << d.right;
         *wrong << d.wrong;
         labels << dayLabel(d.day);
@@ -118,7 +118,7 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     if (shown.size() > 14)
         x->setLabelsAngle(-90);
     auto* y = new QValueAxis;
-    roundLines(y, report::niceScale(most), QStringLiteral("%d"));
+    roundLines(y, progress::niceScale(most), QStringLiteral("%d"));
     titled(y, QStringLiteral("答えの数"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -127,7 +127,7 @@ QWidget* ReportsPluginImpl::dayChart(const QList<report::DayCount>& days, QWidge
     return viewOf(chart, QStringLiteral("日ごとの答えの数"), QStringLiteral("DayChart"), parent);
 }
 
-QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& dans,
+QWidget* ReportsPluginImpl::danChart(const std::array<progress::DanSummary, 10>& dans,
                                      QWidget* parent) {
     auto* share = new QBarSet(QStringLiteral("正答率"));
     share->setColor(Right);
@@ -146,7 +146,7 @@ QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& d
     x->append(labels);
     titled(x, QStringLiteral("段"));
     auto* y = new QValueAxis;
-    roundLines(y, report::Scale{100, 20}, QStringLiteral("%d%"));
+    roundLines(y, progress::Scale{100, 20}, QStringLiteral("%d%"));
     titled(y, QStringLiteral("正答率（％）"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -156,7 +156,7 @@ QWidget* ReportsPluginImpl::danChart(const std::array<report::DanSummary, 10>& d
     return viewOf(chart, QStringLiteral("段ごとの正答率"), QStringLiteral("DanChart"), parent);
 }
 
-QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoint>, 3>& modes,
+QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<progress::BestPoint>, 3>& modes,
                                           int dan, QDate first, QDate last, QWidget* parent) {
     const QString names[3] = {QStringLiteral("あがり"), QStringLiteral("さがり"),
                               QStringLiteral("ばらばら")};
@@ -166,7 +166,7 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
     auto* x = new QCategoryAxis;
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     x->setStartValue(-0.5);
-    for (const QDate& day : report::dayTicks(first, last))
+    for (const QDate& day : progress::dayTicks(first, last))
         x->append(dayLabel(day), double(first.daysTo(day)));
     x->setRange(-0.5, double(first.daysTo(last)) + 0.5);
     titled(x, QStringLiteral("日付"));
@@ -184,7 +184,7 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
         QPen pen(ModeColours[m]);
         pen.setWidthF(3 * scale_);
         line->setPen(pen);
-        for (const report::BestPoint& p : modes[std::size_t(m)]) {
+        for (const progress::BestPoint& p : modes[std::size_t(m)]) {
             line->append(double(first.daysTo(p.day)), p.seconds);
             slowest = std::max(slowest, p.seconds);
         }
@@ -192,12 +192,12 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<report::BestPoi
         line->attachAxis(x);
         line->attachAxis(y);
     }
-    roundLines(y, report::niceScale(slowest), QStringLiteral("%d"));
+    roundLines(y, progress::niceScale(slowest), QStringLiteral("%d"));
     return viewOf(chart, QStringLiteral("%1の段の最速タイム").arg(dan),
                   QStringLiteral("BestTimeChart"), parent);
 }
 
-bool ReportsPluginImpl::writeCardPdf(const report::Card& card, const QString& path,
+bool ReportsPluginImpl::writeCardPdf(const progress::Card& card, const QString& path,
                                      QString* error) {
     {
         QFile probe(path); // QPdfWriter does not say why it could not write
@@ -211,7 +211,7 @@ bool ReportsPluginImpl::writeCardPdf(const report::Card& card, const QString& pa
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setResolution(300);
-    pdf.setTitle(QFileInfo(report::cardFileName(card.name)).completeBaseName());
+    pdf.setTitle(QFileInfo(progress::cardFileName(card.name)).completeBaseName());
     pdf.setCreator(QStringLiteral("かずっこ"));
     QPainter painter;
     if (!painter.begin(&pdf)) {
@@ -228,12 +228,12 @@ bool ReportsPluginImpl::writeCardPdf(const report::Card& card, const QString& pa
     return true;
 }
 
-bool ReportsPluginImpl::printCard(const report::Card& card, QWidget* parent) {
+bool ReportsPluginImpl::printCard(const progress::Card& card, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     // Printed to a file, it is offered the name a saved PDF gets.
-    printer.setDocName(QFileInfo(report::cardFileName(card.name)).completeBaseName());
+    printer.setDocName(QFileInfo(progress::cardFileName(card.name)).completeBaseName());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("九九カードを印刷"));
     if (dialog.exec() != QDialog::Accepted)

@@ -15,7 +15,7 @@
 
 class QIODevice;
 
-namespace report {
+namespace progress {
 
 struct ChildRows {
     QString name;
@@ -45,4 +45,4 @@ bool writeCsv(QIODevice& out, const QList<ChildRows>& children);
 // Splits one line as writeCsv wrote it (quoted fields included).
 QStringList parseCsvLine(const QString& line);
 
-} // namespace report
+} // namespace progress

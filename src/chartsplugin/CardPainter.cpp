@@ -62,7 +62,7 @@ QFont gothic(double pixels, bool bold) {
     return f;
 }
 
-void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
+void paintCard(QPainter& p, const QRectF& page, const progress::Card& card) {
     const double mm = page.width() / 180.0; // A4 inside 15 mm margins
     const double left = page.left();
     double y = page.top();
@@ -105,7 +105,7 @@ void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
     const double rowHeight = 19 * mm;
     const QString letters[3] = {QStringLiteral("あ"), QStringLiteral("さ"), QStringLiteral("ば")};
     for (int dan = 1; dan <= 9; ++dan) {
-        const report::CardRow& row = card.dans[std::size_t(dan)];
+        const progress::CardRow& row = card.dans[std::size_t(dan)];
         p.setPen(QPen(Faint, 0.3 * mm));
         p.drawLine(QPointF(left, y), QPointF(page.right(), y));
         p.setPen(Qt::black);
@@ -121,7 +121,7 @@ void paintCard(QPainter& p, const QRectF& page, const report::Card& card) {
         p.setFont(gothic(4.2 * mm));
         for (int m = 0; m < 3; ++m)
             p.drawText(QRectF(colTimes + m * timeWidth, y, timeWidth, rowHeight), Qt::AlignCenter,
-                       report::secondsText(row.bestMs[std::size_t(m)]));
+                       progress::secondsText(row.bestMs[std::size_t(m)]));
         y += rowHeight;
     }
     p.setPen(QPen(Faint, 0.3 * mm));

@@ -1,6 +1,6 @@
 #include "Children.h"
 
-namespace report {
+namespace progress {
 
 namespace {
 
@@ -83,4 +83,4 @@ QString adultProblemText(NameProblem problem) {
     return {};
 }
 
-} // namespace report
+} // namespace progress

@@ -1,7 +1,7 @@
 #pragma once
 // The 九九カード on one page of any paint device: a PDF or a printer.
 
-#include "report/Report.h"
+#include "progress/Report.h"
 
 #include <QFont>
 
@@ -13,6 +13,6 @@ namespace reports {
 // The program's gothic face (the plugin shares no code with the window).
 QFont gothic(double pixels, bool bold = false);
 
-void paintCard(QPainter& painter, const QRectF& page, const report::Card& card);
+void paintCard(QPainter& painter, const QRectF& page, const progress::Card& card);
 
 } // namespace reports

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace report {
+namespace progress {
 
 struct Child {
     qint64 id = 0;
@@ -28,4 +28,4 @@ QString problemText(NameProblem problem);
 // What a grown-up reads: ordinary Japanese.
 QString adultProblemText(NameProblem problem);
 
-} // namespace report
+} // namespace progress

@@ -1,9 +1,9 @@
 // What the grown-ups see, from the rows: children's names, the periods,
 // answers per day, each 段, best times over the days, にがて with its last
 // answers, and the CSV. Days are local; the suite runs in Japan's time.
-#include "report/Children.h"
-#include "report/Csv.h"
-#include "report/Report.h"
+#include "progress/Children.h"
+#include "progress/Csv.h"
+#include "progress/Report.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-using namespace report;
+using namespace progress;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -37,7 +37,7 @@ void passedRound(QList<RecordedAnswer>& rows, const QString& id, QDate day, int 
 
 } // namespace
 
-class ReportTest : public QObject {
+class ProgressTest : public QObject {
     Q_OBJECT
 private slots:
     void names_data();
@@ -58,7 +58,7 @@ private slots:
     void csvWithoutAnswersIsTheHeaderAlone();
 };
 
-void ReportTest::names_data() {
+void ProgressTest::names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("others");
     QTest::addColumn<int>("problem");
@@ -84,7 +84,7 @@ void ReportTest::names_data() {
     QTest::newRow("taken, other case") << u"hana"_s << family << int(NameProblem::Taken);
 }
 
-void ReportTest::names() {
+void ProgressTest::names() {
     QFETCH(QString, name);
     QFETCH(QStringList, others);
     QFETCH(int, problem);
@@ -92,7 +92,7 @@ void ReportTest::names() {
     QCOMPARE(problemText(NameProblem(problem)).isEmpty(), problem == int(NameProblem::None));
 }
 
-void ReportTest::periods_data() {
+void ProgressTest::periods_data() {
     QTest::addColumn<int>("period");
     QTest::addColumn<int>("kept");
     // Answers 0, 6, 7, 29, 30 and 400 days ago, and one tomorrow (a clock set back).
@@ -101,7 +101,7 @@ void ReportTest::periods_data() {
     QTest::newRow("everything up to today") << int(Period::All) << 6;
 }
 
-void ReportTest::periods() {
+void ProgressTest::periods() {
     QFETCH(int, period);
     QFETCH(int, kept);
     QList<RecordedAnswer> rows;
@@ -110,7 +110,7 @@ void ReportTest::periods() {
     QCOMPARE(within(rows, Period(period), Today).size(), kept);
 }
 
-void ReportTest::periodStarts() {
+void ProgressTest::periodStarts() {
     const QList<RecordedAnswer> rows{row(Today.addDays(-40), 2, 3, true),
                                      row(Today.addDays(-2), 2, 3, true)};
     QCOMPARE(periodStart(rows, Period::Week, Today), Today.addDays(-6));
@@ -119,7 +119,7 @@ void ReportTest::periodStarts() {
     QCOMPARE(periodStart({}, Period::All, Today), Today);
 }
 
-void ReportTest::scales_data() {
+void ProgressTest::scales_data() {
     QTest::addColumn<double>("largest");
     QTest::addColumn<double>("top");
     QTest::addColumn<double>("step");
@@ -135,7 +135,7 @@ void ReportTest::scales_data() {
     QTest::newRow("3.5 seconds") << 3.5 << 4.0 << 1.0;
 }
 
-void ReportTest::scales() {
+void ProgressTest::scales() {
     QFETCH(double, largest);
     QFETCH(double, top);
     QFETCH(double, step);
@@ -148,7 +148,7 @@ void ReportTest::scales() {
     QCOMPARE(std::fmod(s.top, s.step), 0.0);
 }
 
-void ReportTest::dayTicks_data() {
+void ProgressTest::dayTicks_data() {
     QTest::addColumn<int>("span"); // days from the first to the last
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("step");
@@ -158,11 +158,11 @@ void ReportTest::dayTicks_data() {
     QTest::newRow("a year") << 365 << 7 << 53;
 }
 
-void ReportTest::dayTicks() {
+void ProgressTest::dayTicks() {
     QFETCH(int, span);
     QFETCH(int, count);
     QFETCH(int, step);
-    const QList<QDate> ticks = report::dayTicks(Today.addDays(-span), Today);
+    const QList<QDate> ticks = progress::dayTicks(Today.addDays(-span), Today);
     QCOMPARE(ticks.size(), count);
     QCOMPARE(ticks.back(), Today); // today is always labelled
     QVERIFY(ticks.front() >= Today.addDays(-span));
@@ -170,7 +170,7 @@ void ReportTest::dayTicks() {
         QCOMPARE(ticks[k - 1].daysTo(ticks[k]), step);
 }
 
-void ReportTest::perDayFillsEveryDay() {
+void ProgressTest::perDayFillsEveryDay() {
     QList<RecordedAnswer> rows{row(Today, 2, 3, true), row(Today, 2, 4, false),
                                row(Today, 2, 5, true), row(Today.addDays(-3), 7, 8, false),
                                row(Today.addDays(-20), 1, 1, true)};
@@ -192,7 +192,7 @@ void ReportTest::perDayFillsEveryDay() {
     QCOMPARE(perDay({}, Period::Week, Today).size(), 7);
 }
 
-void ReportTest::perDanShareAndMedian() {
+void ProgressTest::perDanShareAndMedian() {
     const QList<RecordedAnswer> rows{row(Today, 7, 1, true, 1.0), row(Today, 7, 2, false, 9.0),
                                      row(Today, 7, 3, true, 3.0), row(Today, 7, 4, true, 2.0),
                                      row(Today, 3, 3, true, 4.5)};
@@ -207,7 +207,7 @@ void ReportTest::perDanShareAndMedian() {
     QCOMPARE(dans[5].shareRight(), 0.0);
 }
 
-void ReportTest::bestTimesOverTheDays() {
+void ProgressTest::bestTimesOverTheDays() {
     QList<RecordedAnswer> rows;
     passedRound(rows, u"a"_s, Today.addDays(-2), 16, 7, Mode::Agari, 30'000);
     passedRound(rows, u"b"_s, Today, 9, 7, Mode::Agari, 25'000);
@@ -221,7 +221,7 @@ void ReportTest::bestTimesOverTheDays() {
     QVERIFY(bestTimes(rows, 7, Mode::Barabara).isEmpty());
 }
 
-void ReportTest::nigateWithItsLastThreeAnswers() {
+void ProgressTest::nigateWithItsLastThreeAnswers() {
     QList<RecordedAnswer> rows;
     for (double s : {1.0, 2.0, 6.5, 1.5}) // slow among the last three
         rows << row(Today, 8, 7, true, s);
@@ -239,7 +239,7 @@ void ReportTest::nigateWithItsLastThreeAnswers() {
     QVERIFY(!n[1].wrong() && n[1].slow());
 }
 
-void ReportTest::cards() {
+void ProgressTest::cards() {
     QList<RecordedAnswer> rows;
     for (Mode m : {Mode::Agari, Mode::Sagari, Mode::Barabara})
         passedRound(rows, u"3"_s + drill::modeKey(m), Today, 10 + int(m), 3, m, 40'000);
@@ -268,7 +268,7 @@ void ReportTest::cards() {
     QVERIFY(card.meijin());
 }
 
-void ReportTest::csvRoundTrip() {
+void ProgressTest::csvRoundTrip() {
     // Rounds numbered per child in the order started, whatever their ids.
     QList<RecordedAnswer> taro{row(Today, 7, 8, true, 2.25, u"zz-second"_s),
                                row(Today, 7, 9, false, 3.5, u"zz-second"_s)};
@@ -312,7 +312,7 @@ void ReportTest::csvRoundTrip() {
     QVERIFY(!csvAnswer(badOffset));
 }
 
-void ReportTest::csvWithoutAnswersIsTheHeaderAlone() {
+void ProgressTest::csvWithoutAnswersIsTheHeaderAlone() {
     QBuffer buffer;
     QVERIFY(buffer.open(QIODevice::WriteOnly));
     QVERIFY(writeCsv(buffer, {}));
@@ -321,5 +321,5 @@ void ReportTest::csvWithoutAnswersIsTheHeaderAlone() {
     QVERIFY(!writeCsv(closed, {{u"たろう"_s, {row(Today, 1, 1, true)}}}));
 }
 
-QTEST_GUILESS_MAIN(ReportTest)
-#include "tst_report.moc"
+QTEST_GUILESS_MAIN(ProgressTest)
+#include "tst_progress.moc"

@@ -1,0 +1,346 @@
+#include "ClassServer.h"
+
+#include "ClassConfig.h"
+#include "progress/Csv.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace classroom {
+
+namespace {
+
+// Version 1, as one transaction: the tables, then who may do what. Fixed
+// text, nothing from outside.
+const char* const SchemaV1[] = {
+    R"(CREATE TABLE IF NOT EXISTS kazukko_schema (version integer NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS pupils (
+        id bigserial PRIMARY KEY,
+        name text NOT NULL UNIQUE,
+        place integer NOT NULL DEFAULT 0))",
+    R"(CREATE TABLE IF NOT EXISTS plan (
+        dan integer PRIMARY KEY CHECK (dan BETWEEN 1 AND 9)))",
+    R"(CREATE TABLE IF NOT EXISTS answers (
+        id uuid PRIMARY KEY,
+        pupil bigint NOT NULL REFERENCES pupils (id),
+        round text NOT NULL,
+        round_started bigint NOT NULL,
+        at bigint NOT NULL,
+        i integer NOT NULL CHECK (i BETWEEN 1 AND 9),
+        j integer NOT NULL CHECK (j BETWEEN 1 AND 9),
+        mode text NOT NULL,
+        right_answer boolean NOT NULL,
+        seconds double precision NOT NULL,
+        seat text NOT NULL DEFAULT '',
+        received timestamptz NOT NULL DEFAULT now()))",
+    "CREATE INDEX IF NOT EXISTS answers_by_pupil ON answers (pupil, at)",
+    R"(DO $$ BEGIN
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kazukko_seat') THEN
+            CREATE ROLE kazukko_seat NOLOGIN;
+        END IF;
+        IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kazukko_teacher') THEN
+            CREATE ROLE kazukko_teacher NOLOGIN;
+        END IF;
+    END $$)",
+    "GRANT kazukko_seat TO kazukko_teacher",
+    "REVOKE ALL ON kazukko_schema, pupils, plan, answers FROM PUBLIC",
+    // A seat reads, and adds answers: it can change or erase nothing.
+    "GRANT SELECT ON kazukko_schema, pupils, plan, answers TO kazukko_seat",
+    "GRANT INSERT ON answers TO kazukko_seat",
+    // The teacher keeps the roster and the plan.
+    "GRANT INSERT, UPDATE, DELETE ON pupils, plan TO kazukko_teacher",
+    "GRANT USAGE ON SEQUENCE pupils_id_seq TO kazukko_teacher",
+};
+
+bool fail(QString* error, const QString& why) {
+    if (error)
+        *error = why;
+    return false;
+}
+
+ClassAnswer answerFrom(const QSqlQuery& q, int first) {
+    ClassAnswer a;
+    a.id = q.value(first).toString();
+    a.pupil = q.value(first + 1).toLongLong();
+    drill::RecordedAnswer& r = a.answer;
+    r.round = q.value(first + 2).toString();
+    r.roundStarted = q.value(first + 3).toLongLong();
+    r.at = q.value(first + 4).toLongLong();
+    r.fact = {q.value(first + 5).toInt(), q.value(first + 6).toInt()};
+    r.mode = drill::modeFromKey(q.value(first + 7).toString()).value_or(drill::Mode::Agari);
+    r.right = q.value(first + 8).toBool();
+    r.seconds = q.value(first + 9).toDouble();
+    return a;
+}
+
+const QString AnswerColumns =
+    QStringLiteral("id::text, pupil, round, round_started, at, i, j, mode, right_answer, seconds");
+
+} // namespace
+
+bool openClassDatabase(const ClassConfig& config, const QString& name, int timeoutSeconds,
+                       QString* error) {
+    QSqlDatabase db = QSqlDatabase::contains(name)
+                          ? QSqlDatabase::database(name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    if (!db.isValid())
+        return fail(error, QStringLiteral("Qt's PostgreSQL driver is not installed "
+                                          "(libqt6sql6-psql)"));
+    // Qt quotes these itself; the options are quoted as libpq reads them.
+    db.setHostName(config.host);
+    db.setDatabaseName(config.dbname);
+    db.setUserName(config.user);
+    if (config.port > 0)
+        db.setPort(config.port);
+    db.setConnectOptions(config.connectOptions(timeoutSeconds));
+    if (db.isOpen())
+        return true;
+    if (!db.open())
+        return fail(error, db.lastError().text());
+    return true;
+}
+
+void closeClassDatabase(const QString& name) {
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+SchemaState schemaState(QSqlDatabase& db, int* version) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('kazukko_schema') IS NOT NULL")) || !q.next())
+        return SchemaState::Unreadable;
+    if (!q.value(0).toBool())
+        return SchemaState::Missing;
+    if (!q.exec(QStringLiteral("SELECT max(version) FROM kazukko_schema")) || !q.next())
+        return SchemaState::Unreadable;
+    const int v = q.value(0).toInt();
+    if (version)
+        *version = v;
+    if (v > ClassSchemaVersion)
+        return SchemaState::Newer;
+    if (v < ClassSchemaVersion)
+        return SchemaState::Older;
+    return SchemaState::Ready;
+}
+
+bool setUpClass(QSqlDatabase& db, QString* error) {
+    int version = 0;
+    const SchemaState state = schemaState(db, &version);
+    if (state == SchemaState::Newer)
+        return fail(error, QStringLiteral("the class's tables are of version %1, newer than "
+                                          "this program's %2")
+                               .arg(version)
+                               .arg(ClassSchemaVersion));
+    if (state == SchemaState::Unreadable)
+        return fail(error, db.lastError().text());
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    QSqlQuery q(db);
+    for (const char* statement : SchemaV1) {
+        if (!q.exec(QString::fromUtf8(statement))) {
+            const QString why = q.lastError().text();
+            db.rollback();
+            return fail(error, why);
+        }
+    }
+    // Later versions are brought up to date here, one step at a time.
+    q.prepare(QStringLiteral("DELETE FROM kazukko_schema"));
+    bool ok = q.exec();
+    q.prepare(QStringLiteral("INSERT INTO kazukko_schema (version) VALUES (?)"));
+    q.addBindValue(ClassSchemaVersion);
+    ok = ok && q.exec();
+    if (!ok || !db.commit()) {
+        const QString why = q.lastError().text();
+        db.rollback();
+        return fail(error, why);
+    }
+    return true;
+}
+
+QList<progress::Child> roster(QSqlDatabase& db, bool* ok) {
+    QList<progress::Child> out;
+    QSqlQuery q(db);
+    *ok = q.prepare(QStringLiteral("SELECT id, name FROM pupils ORDER BY place, id")) && q.exec();
+    while (*ok && q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return out;
+}
+
+QList<int> plan(QSqlDatabase& db, bool* ok) {
+    QList<int> out;
+    QSqlQuery q(db);
+    *ok = q.prepare(QStringLiteral("SELECT dan FROM plan ORDER BY dan")) && q.exec();
+    while (*ok && q.next())
+        out.append(q.value(0).toInt());
+    return out;
+}
+
+QList<ClassAnswer> answersOf(QSqlDatabase& db, qint64 pupil, bool* ok) {
+    QList<ClassAnswer> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    *ok = q.prepare(QStringLiteral("SELECT %1 FROM answers WHERE pupil = ? ORDER BY at, id")
+                        .arg(AnswerColumns));
+    q.addBindValue(pupil);
+    *ok = *ok && q.exec();
+    while (*ok && q.next())
+        out.append(answerFrom(q, 0));
+    return out;
+}
+
+QList<ClassAnswer> allAnswers(QSqlDatabase& db, bool* ok) {
+    QList<ClassAnswer> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    *ok = q.prepare(
+              QStringLiteral("SELECT %1 FROM answers ORDER BY pupil, at, id").arg(AnswerColumns)) &&
+          q.exec();
+    while (*ok && q.next())
+        out.append(answerFrom(q, 0));
+    return out;
+}
+
+bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QString& seat,
+                 QString* error) {
+    if (answers.isEmpty())
+        return true;
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral(
+            "INSERT INTO answers (id, pupil, round, round_started, at, i, j, mode, right_answer, "
+            "seconds, seat) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "ON CONFLICT (id) DO NOTHING"))) {
+        const QString why = q.lastError().text();
+        db.rollback();
+        return fail(error, why);
+    }
+    for (const ClassAnswer& a : answers) {
+        const drill::RecordedAnswer& r = a.answer;
+        for (const QVariant& v : {QVariant(a.id), QVariant(a.pupil), QVariant(r.round),
+                                  QVariant(r.roundStarted), QVariant(r.at), QVariant(r.fact.i),
+                                  QVariant(r.fact.j), QVariant(drill::modeKey(r.mode)),
+                                  QVariant(r.right), QVariant(r.seconds), QVariant(seat)})
+            q.addBindValue(v);
+        if (!q.exec()) {
+            const QString why = q.lastError().text();
+            db.rollback();
+            return fail(error, why);
+        }
+    }
+    if (!db.commit()) {
+        const QString why = db.lastError().text();
+        db.rollback();
+        return fail(error, why);
+    }
+    return true;
+}
+
+QList<RosterLine> rosterLines(const QByteArray& file) {
+    QString text = QString::fromUtf8(file);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QList<RosterLine> out;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        QString line = lines[k];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const QString first = progress::parseCsvLine(line).value(0);
+        if (k == 0 && (first == QStringLiteral("名前") || first == QStringLiteral("なまえ") ||
+                       first.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0))
+            continue; // a header
+        out.append({int(k) + 1, first});
+    }
+    return out;
+}
+
+std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
+                                      QString* error) {
+    bool ok = false;
+    QStringList names;
+    for (const progress::Child& c : roster(db, &ok))
+        names << c.name;
+    if (!ok) {
+        fail(error, db.lastError().text());
+        return std::nullopt;
+    }
+    if (!db.transaction()) {
+        fail(error, db.lastError().text());
+        return std::nullopt;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO pupils (name, place) "
+                             "SELECT ?, coalesce(max(place), 0) + 1 FROM pupils"));
+    RosterResult result;
+    for (const RosterLine& line : lines) {
+        const QString name = progress::tidyName(line.name);
+        if (names.contains(name, Qt::CaseInsensitive)) {
+            ++result.alreadyThere;
+            continue;
+        }
+        const progress::NameProblem problem = progress::checkName(name, names);
+        if (problem != progress::NameProblem::None) {
+            result.refused.append({line, problem});
+            continue;
+        }
+        q.addBindValue(name);
+        if (!q.exec()) {
+            fail(error, q.lastError().text());
+            db.rollback();
+            return std::nullopt;
+        }
+        names << name;
+        ++result.added;
+    }
+    if (!db.commit()) {
+        fail(error, db.lastError().text());
+        db.rollback();
+        return std::nullopt;
+    }
+    return result;
+}
+
+bool setPlan(QSqlDatabase& db, const QList<int>& dans, QString* error) {
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    QSqlQuery q(db);
+    bool ok = q.prepare(QStringLiteral("DELETE FROM plan")) && q.exec();
+    ok = ok && q.prepare(QStringLiteral("INSERT INTO plan (dan) VALUES (?)"));
+    for (int dan : dans) {
+        q.addBindValue(dan);
+        ok = ok && q.exec();
+    }
+    if (!ok || !db.commit()) {
+        const QString why = q.lastError().isValid() ? q.lastError().text() : db.lastError().text();
+        db.rollback();
+        return fail(error, why);
+    }
+    return true;
+}
+
+std::optional<QList<int>> parsePlan(const QString& text) {
+    QList<int> out;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int dan = part.trimmed().toInt(&ok);
+        if (!ok || dan < 1 || dan > 9)
+            return std::nullopt;
+        if (!out.contains(dan))
+            out.append(dan);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace classroom

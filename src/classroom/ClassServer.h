@@ -1,0 +1,76 @@
+#pragma once
+// The class's record on its PostgreSQL server: the roster in the teacher's
+// order, the 段 of this week's plan, and every pupil's answers, each kept
+// once by its id. Two group roles: kazukko_seat reads it all and adds
+// answers, nothing more; kazukko_teacher may also keep the roster and the
+// plan. Every statement is prepared; no SQL is made from any text.
+//
+// These functions run where they are called and may wait on the network:
+// never on the window's thread (ClassLink runs them on its own).
+
+#include "drill/Drill.h"
+#include "progress/Children.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace classroom {
+
+struct ClassConfig;
+
+inline constexpr int ClassSchemaVersion = 1;
+
+// An answer with the id that keeps it once on the server.
+struct ClassAnswer {
+    QString id; // a UUID
+    qint64 pupil = 0;
+    drill::RecordedAnswer answer;
+};
+
+// Opens a connection named `name` for this thread; false and `error` when
+// it cannot be opened (a timeout of `timeoutSeconds` at most).
+bool openClassDatabase(const ClassConfig& config, const QString& name, int timeoutSeconds,
+                       QString* error);
+void closeClassDatabase(const QString& name);
+
+enum class SchemaState { Ready, Missing, Newer, Older, Unreadable };
+SchemaState schemaState(QSqlDatabase& db, int* version = nullptr);
+
+// Makes or brings up to date the tables and the two roles; safe to run
+// again. Needs the database's owner.
+bool setUpClass(QSqlDatabase& db, QString* error);
+
+QList<progress::Child> roster(QSqlDatabase& db, bool* ok);
+QList<int> plan(QSqlDatabase& db, bool* ok);
+// Every answer of one pupil, oldest first.
+QList<ClassAnswer> answersOf(QSqlDatabase& db, qint64 pupil, bool* ok);
+QList<ClassAnswer> allAnswers(QSqlDatabase& db, bool* ok);
+// Adds answers that the server does not have yet; an id it has is left as
+// it is. All or nothing.
+bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QString& seat,
+                 QString* error);
+
+// The teacher's: names added at the end of the roster (one already there is
+// left alone), and the plan.
+struct RosterLine {
+    int line = 0;
+    QString name;
+};
+struct RosterResult {
+    int added = 0;
+    int alreadyThere = 0;
+    QList<std::pair<RosterLine, progress::NameProblem>> refused;
+};
+// One name a line, or the first column of a CSV; a header line of "名前",
+// "なまえ" or "name" is passed over.
+QList<RosterLine> rosterLines(const QByteArray& file);
+std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
+                                      QString* error);
+bool setPlan(QSqlDatabase& db, const QList<int>& dans, QString* error);
+// "6,7" → {6, 7}; nothing when it is not a list of 段 from 1 to 9.
+std::optional<QList<int>> parsePlan(const QString& text);
+
+} // namespace classroom

@@ -1,0 +1,176 @@
+#include "ClassStore.h"
+
+#include "Outbox.h"
+
+#include <QUuid>
+
+#include <atomic>
+
+#include <algorithm>
+
+namespace classroom {
+
+namespace {
+
+const QString PupilKey = QStringLiteral("pupil");
+
+} // namespace
+
+ClassStore::ClassStore(ClassConfig config, QString outboxPath, QString seat, LinkTimes times)
+    : config_(std::move(config))
+    , outboxPath_(std::move(outboxPath))
+    , seat_(std::move(seat))
+    , times_(times) {
+    thread_.setObjectName(QStringLiteral("kazukko-class"));
+}
+
+ClassStore::~ClassStore() {
+    if (link_) {
+        // Waits for a connection attempt in progress: a few seconds at most.
+        QMetaObject::invokeMethod(link_, &ClassLink::stop, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+        delete link_;
+    }
+}
+
+bool ClassStore::open() {
+    static std::atomic<int> stores{0};
+    outbox_ = std::make_unique<Outbox>(outboxPath_, config_.serverKey(),
+                                       QStringLiteral("kazukko-class-window-%1").arg(++stores));
+    if (!outbox_->open(&error_))
+        return false;
+    open_ = true;
+
+    link_ = new ClassLink(config_, outboxPath_, seat_, times_);
+    link_->moveToThread(&thread_);
+    connect(link_, &ClassLink::stateChanged, this, [this](LinkState state, const QString& detail) {
+        state_ = state;
+        detail_ = detail;
+        emit stateChanged();
+    });
+    connect(link_, &ClassLink::copiesChanged, this, &ClassStore::changed);
+    thread_.start();
+    QMetaObject::invokeMethod(link_, &ClassLink::start, Qt::QueuedConnection);
+    const qint64 pupil = currentChild().id;
+    QMetaObject::invokeMethod(
+        link_, [link = link_, pupil] { link->watchPupil(pupil); }, Qt::QueuedConnection);
+    return true;
+}
+
+QList<progress::Child> ClassStore::children() const {
+    return outbox_ ? outbox_->roster() : QList<progress::Child>{};
+}
+
+progress::Child ClassStore::currentChild() const {
+    if (!outbox_)
+        return {};
+    const qint64 id = outbox_->setting(PupilKey).toLongLong();
+    for (const progress::Child& c : children())
+        if (c.id == id)
+            return c;
+    return {};
+}
+
+bool ClassStore::chooseChild(qint64 id) {
+    const QList<progress::Child> pupils = children();
+    if (!open_ || std::none_of(pupils.begin(), pupils.end(),
+                               [id](const progress::Child& c) { return c.id == id; }))
+        return false;
+    if (!outbox_->setSetting(PupilKey, QString::number(id)))
+        return false;
+    QMetaObject::invokeMethod(
+        link_, [link = link_, id] { link->watchPupil(id); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool ClassStore::record(const drill::RecordedAnswer& answer) {
+    const progress::Child who = currentChild();
+    if (!open_ || who.id == 0) {
+        error_ = QStringLiteral("だれの　こたえか　わかりません");
+        return false;
+    }
+    ClassAnswer a{QUuid::createUuid().toString(QUuid::WithoutBraces), who.id, answer};
+    if (!outbox_->queue(a)) {
+        error_ = QStringLiteral("この　コンピュータに　かけません");
+        return false;
+    }
+    QMetaObject::invokeMethod(link_, &ClassLink::poke, Qt::QueuedConnection);
+    return true;
+}
+
+QList<ClassAnswer> ClassStore::pupilAnswers(qint64 pupil) const {
+    if (!outbox_)
+        return {};
+    QList<ClassAnswer> all = outbox_->heard(pupil);
+    QStringList ids;
+    for (const ClassAnswer& a : all)
+        ids << a.id;
+    // Sent between the two reads, an answer is in both: it counts once.
+    for (const ClassAnswer& a : outbox_->waitingOf(pupil))
+        if (!ids.contains(a.id))
+            all.append(a);
+    std::stable_sort(all.begin(), all.end(), [](const ClassAnswer& a, const ClassAnswer& b) {
+        return a.answer.at < b.answer.at;
+    });
+    return all;
+}
+
+QList<drill::RecordedAnswer> ClassStore::answers() const {
+    return answersOf(currentChild().id);
+}
+
+QList<drill::RecordedAnswer> ClassStore::answersOf(qint64 child) const {
+    QList<drill::RecordedAnswer> out;
+    for (const ClassAnswer& a : pupilAnswers(child))
+        out.append(a.answer);
+    return out;
+}
+
+int ClassStore::answerCount(qint64 child) const {
+    return int(pupilAnswers(child).size());
+}
+
+progress::NameProblem ClassStore::addChild(const QString&, qint64*) {
+    return progress::NameProblem::NotKept; // the teacher's roster
+}
+
+progress::NameProblem ClassStore::renameChild(qint64, const QString&) {
+    return progress::NameProblem::NotKept;
+}
+
+bool ClassStore::removeChild(qint64, QDate, QString*) {
+    error_ = QStringLiteral("クラスの　なまえは　せんせいが　きめます");
+    return false;
+}
+
+QList<int> ClassStore::plan() const {
+    return outbox_ ? outbox_->plan() : QList<int>{};
+}
+
+int ClassStore::waitingCount() const {
+    return outbox_ ? outbox_->waitingCount() : 0;
+}
+
+QString ClassStore::stateText() const {
+    switch (state_) {
+    case LinkState::Trying:
+        return QStringLiteral("クラスに　つないで　います");
+    case LinkState::Connected:
+        return QStringLiteral("クラスに　つながって　います");
+    case LinkState::Unreachable:
+        return QStringLiteral("つながって　いません　こたえは　あとで　おくります");
+    case LinkState::Refused:
+        return QStringLiteral("クラスに　はいれません　せんせいに　しらせてね　"
+                              "こたえは　この　コンピュータに　とって　あります");
+    case LinkState::Newer:
+        return QStringLiteral("クラスの　きろくが　この　かずっこより　あたらしいです　"
+                              "こたえは　この　コンピュータに　とって　あります");
+    case LinkState::NoDriver:
+        return QStringLiteral("クラスに　つなぐ　ぶひんが　ありません　"
+                              "こたえは　この　コンピュータに　とって　あります");
+    }
+    return {};
+}
+
+} // namespace classroom

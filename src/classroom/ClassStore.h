@@ -1,0 +1,74 @@
+#pragma once
+// A class's record as a seat sees it: the teacher's roster and plan, and
+// each pupil's answers from every seat. Every answer is kept in the seat's
+// outbox first, at once, and goes to the server from the sender's thread;
+// what the page reads is the outbox's copy of the server's answers with the
+// answers still waiting, so nothing shown depends on the network.
+
+#include "ClassConfig.h"
+#include "ClassLink.h"
+#include "ClassServer.h"
+#include "services/ChildRecord.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace classroom {
+
+class Outbox;
+
+class ClassStore final : public services::ChildRecord {
+    Q_OBJECT
+public:
+    // `seat` names this computer on the server.
+    ClassStore(ClassConfig config, QString outboxPath, QString seat, LinkTimes times = {});
+    ~ClassStore() override;
+
+    // Opens the outbox and starts the sender; false (and error()) when the
+    // outbox cannot be kept, and then nothing is recorded.
+    bool open();
+
+    QList<progress::Child> children() const override;
+    progress::Child currentChild() const override;
+    bool chooseChild(qint64 id) override;
+    bool record(const drill::RecordedAnswer& answer) override;
+    QList<drill::RecordedAnswer> answers() const override;
+    QList<drill::RecordedAnswer> answersOf(qint64 child) const override;
+    int answerCount(qint64 child) const override;
+    bool canRecord() const override { return open_; }
+    bool canRead() const override { return open_; }
+    QString error() const override { return error_; }
+    bool managesChildren() const override { return false; }
+    progress::NameProblem addChild(const QString& name, qint64* id = nullptr) override;
+    progress::NameProblem renameChild(qint64 id, const QString& name) override;
+    bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr) override;
+    QList<int> plan() const override;
+
+    LinkState state() const { return state_; }
+    QString stateDetail() const { return detail_; }
+    // The line the page shows about the class.
+    QString stateText() const;
+    int waitingCount() const;
+    const ClassConfig& config() const { return config_; }
+
+signals:
+    void stateChanged();
+
+private:
+    QList<ClassAnswer> pupilAnswers(qint64 pupil) const;
+
+    ClassConfig config_;
+    QString outboxPath_;
+    QString seat_;
+    LinkTimes times_;
+    std::unique_ptr<Outbox> outbox_;
+    QThread thread_;
+    ClassLink* link_ = nullptr;
+    bool open_ = false;
+    QString error_;
+    LinkState state_ = LinkState::Trying;
+    QString detail_;
+};
+
+} // namespace classroom

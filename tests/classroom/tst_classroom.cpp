@@ -1,0 +1,607 @@
+// A class on a real PostgreSQL server of the tests' own: the tables and
+// roles, the roster file, and seats that never wait on the network and
+// never lose or double an answer, whatever the server does.
+
+#include "pgserver.h"
+
+#include "../ui/kentei_stand.h"
+#include "classroom/ClassConfig.h"
+#include "classroom/ClassServer.h"
+#include "classroom/ClassStore.h"
+#include "classroom/Outbox.h"
+#include "ui/ChildChooser.h"
+#include "ui/DanButton.h"
+#include "ui/KenteiPage.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+using classroom::ClassConfig;
+using classroom::ClassStore;
+using classroom::LinkState;
+
+namespace {
+
+drill::RecordedAnswer someAnswer(qint64 at, int i = 6, int j = 7, bool right = true) {
+    return {u"round-1"_s, at - 1000, at, {i, j}, drill::Mode::Agari, right, 1.5};
+}
+
+// Fast enough for a test to watch: a retry and a refresh every few tenths.
+const classroom::LinkTimes Quick{3, 200, 300};
+
+} // namespace
+
+class ClassroomTest final : public QObject {
+    Q_OBJECT
+
+    PgServer server_;
+    QTemporaryDir home_;
+    QString passfile_;
+    qint64 taro_ = 0;
+    qint64 hanako_ = 0;
+
+    ClassConfig login(const QString& user, int port = 0) const {
+        ClassConfig c;
+        c.host = u"127.0.0.1"_s;
+        c.port = port ? port : server_.port();
+        c.dbname = server_.database();
+        c.user = user;
+        return c;
+    }
+    QString outbox(const QString& name) const { return home_.filePath(name + u".sqlite"_s); }
+    int onServer(const QString& where = u"true"_s) {
+        QString out;
+        if (!server_.psqlAdmin(u"SELECT count(*) FROM answers WHERE "_s + where, &out))
+            return -1;
+        return out.toInt();
+    }
+    qint64 pupilId(const QString& name) {
+        QString out;
+        server_.psqlAdmin(u"SELECT id FROM pupils WHERE name = $n$"_s + name + u"$n$"_s, &out);
+        return out.toLongLong();
+    }
+    // A connection of the test's own, opened again after the server restarted.
+    QSqlDatabase db(const QString& name) {
+        QSqlDatabase d = QSqlDatabase::database(name, false);
+        QSqlQuery probe(d);
+        if (d.isOpen() && probe.exec(u"SELECT 1"_s))
+            return d;
+        d.close();
+        QString why;
+        ClassConfig admin = login(name == u"admin"_s ? QString() : u"teacher1"_s);
+        if (name == u"admin"_s) {
+            admin.host = server_.socketDir();
+            admin.user = QString::fromLatin1(PgServer::Admin);
+        }
+        if (!classroom::openClassDatabase(admin, name, 3, &why))
+            qWarning("%s", qPrintable(why));
+        return QSqlDatabase::database(name, false);
+    }
+
+    std::unique_ptr<ClassStore> seat(const QString& box, const ClassConfig& config) {
+        auto store = std::make_unique<ClassStore>(config, outbox(box), box, Quick);
+        if (!store->open())
+            return nullptr;
+        return store;
+    }
+
+private slots:
+    void initTestCase() {
+        QString why;
+        if (PgServer::binaries(&why).isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY2(server_.start(&why), qPrintable(why));
+        QVERIFY(server_.psqlAdmin(u"CREATE DATABASE kazukko"_s, nullptr, u"postgres"_s));
+        // Two logins as a school makes them: a seat and a teacher.
+        QVERIFY(server_.psqlAdmin(u"CREATE ROLE seat1 LOGIN PASSWORD 'seat-secret';"
+                                  "CREATE ROLE seat2 LOGIN PASSWORD 'seat2-secret';"
+                                  "CREATE ROLE teacher1 LOGIN PASSWORD 'teacher-secret'"_s));
+        passfile_ = home_.filePath(u"pgpass"_s);
+        QFile pass(passfile_);
+        QVERIFY(pass.open(QIODevice::WriteOnly));
+        pass.write(QStringLiteral("127.0.0.1:%1:kazukko:seat1:seat-secret\n"
+                                  "127.0.0.1:%1:kazukko:seat2:wrong-secret\n"
+                                  "127.0.0.1:%1:kazukko:teacher1:teacher-secret\n")
+                       .arg(server_.port())
+                       .toUtf8());
+        pass.close();
+        pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner); // libpq wants it private
+        qputenv("PGPASSFILE", QFile::encodeName(passfile_));
+
+        ClassConfig admin;
+        admin.host = server_.socketDir();
+        admin.port = server_.port();
+        admin.dbname = server_.database();
+        admin.user = QString::fromLatin1(PgServer::Admin);
+        QVERIFY2(classroom::openClassDatabase(admin, u"admin"_s, 3, &why), qPrintable(why));
+        {
+            QSqlDatabase db = QSqlDatabase::database(u"admin"_s);
+            QVERIFY2(classroom::setUpClass(db, &why), qPrintable(why));
+            // Safe to run again.
+            QVERIFY2(classroom::setUpClass(db, &why), qPrintable(why));
+            QCOMPARE(classroom::schemaState(db), classroom::SchemaState::Ready);
+        }
+        QVERIFY(server_.psqlAdmin(u"GRANT kazukko_seat TO seat1, seat2;"
+                                  "GRANT kazukko_teacher TO teacher1"_s));
+
+        QVERIFY2(classroom::openClassDatabase(login(u"teacher1"_s), u"teacher"_s, 3, &why),
+                 qPrintable(why));
+        QSqlDatabase teacher = db(u"teacher"_s);
+        const auto added =
+            classroom::addPupils(teacher, classroom::rosterLines("たろう\nはなこ\nゆき\n"), &why);
+        QVERIFY2(added, qPrintable(why));
+        QCOMPARE(added->added, 3);
+        taro_ = pupilId(u"たろう"_s);
+        hanako_ = pupilId(u"はなこ"_s);
+        QVERIFY(taro_ > 0 && hanako_ > 0);
+    }
+
+    void cleanupTestCase() {
+        classroom::closeClassDatabase(u"admin"_s);
+        classroom::closeClassDatabase(u"teacher"_s);
+        server_.stop();
+    }
+
+    void config_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QString>("inOptions");
+        QTest::newRow("service") << "[Class]\nservice=kazukko\n"_ba << true
+                                 << u"service='kazukko';"_s;
+        QTest::newRow("host and TLS, a quote in a path")
+            << "[Class]\nhost=db.school\nport=5433\ndbname=k\nsslmode=verify-full\n"
+               "sslrootcert=/etc/ssl/o'neil.pem\n"_ba
+            << true << uR"(sslrootcert='/etc/ssl/o\'neil.pem')"_s;
+        QTest::newRow("a password is refused")
+            << "[Class]\nhost=db\ndbname=k\npassword=secret\n"_ba << false << QString();
+        QTest::newRow("a value cannot add options")
+            << "[Class]\nhost=db;sslmode=disable\ndbname=k\n"_ba << false << QString();
+        QTest::newRow("a port that is no port")
+            << "[Class]\nhost=db\nport=99999\n"_ba << false << QString();
+        QTest::newRow("nothing to reach") << "[Class]\nuser=taro\n"_ba << false << QString();
+    }
+    void config() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, usable);
+        QFETCH(QString, inOptions);
+        QTemporaryDir user;
+        QTemporaryDir system;
+        QVERIFY(QDir(user.path()).mkpath(u"kazukko"_s));
+        QVERIFY(QDir(system.path()).mkpath(u"kazukko"_s));
+        QFile f(user.filePath(u"kazukko/class.ini"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QFile other(system.filePath(u"kazukko/class.ini"_s));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("[Class]\nservice=systemwide\n");
+        other.close();
+        // The user's folder first, then the system's.
+        const auto found =
+            classroom::findClassConfig(classroom::configFolders(user.path(), system.path()));
+        QVERIFY(found);
+        QCOMPARE(found->file, f.fileName());
+        QCOMPARE(found->usable(), usable);
+        if (usable)
+            QVERIFY2(found->connectOptions(3).contains(inOptions),
+                     qPrintable(found->connectOptions(3)));
+        QVERIFY(!found->connectOptions(3).contains(u"secret"_s));
+        // Without the user's file, the system's is found; without either, none.
+        QVERIFY(f.remove());
+        QCOMPARE(classroom::findClassConfig(classroom::configFolders(user.path(), system.path()))
+                     ->service,
+                 u"systemwide"_s);
+        QVERIFY(other.remove());
+        QVERIFY(!classroom::findClassConfig(classroom::configFolders(user.path(), system.path())));
+    }
+
+    void seatCannotChangeTheRecord_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("allowed");
+        const QString seat = u"seat1"_s;
+        const QString teacher = u"teacher1"_s;
+        QTest::newRow("seat updates an answer")
+            << seat << u"UPDATE answers SET seconds = 0"_s << false;
+        QTest::newRow("seat deletes answers") << seat << u"DELETE FROM answers"_s << false;
+        QTest::newRow("seat truncates answers") << seat << u"TRUNCATE answers"_s << false;
+        QTest::newRow("seat renames a pupil") << seat << u"UPDATE pupils SET name = 'x'"_s << false;
+        QTest::newRow("seat adds a pupil")
+            << seat << u"INSERT INTO pupils (name) VALUES ('x')"_s << false;
+        QTest::newRow("seat changes the plan") << seat << u"INSERT INTO plan VALUES (3)"_s << false;
+        QTest::newRow("seat drops the answers") << seat << u"DROP TABLE answers"_s << false;
+        QTest::newRow("seat reads the roster") << seat << u"SELECT count(*) FROM pupils"_s << true;
+        QTest::newRow("teacher deletes answers") << teacher << u"DELETE FROM answers"_s << false;
+        QTest::newRow("teacher truncates answers") << teacher << u"TRUNCATE answers"_s << false;
+        QTest::newRow("teacher sets the plan")
+            << teacher << u"BEGIN; DELETE FROM plan; ROLLBACK"_s << true;
+    }
+    void seatCannotChangeTheRecord() {
+        QFETCH(QString, user);
+        QFETCH(QString, sql);
+        QFETCH(bool, allowed);
+        QString out;
+        QCOMPARE(server_.psqlAs(user, passfile_, sql, &out), allowed);
+        if (!allowed)
+            QVERIFY2(out.contains(u"permission denied"_s) || out.contains(u"must be owner"_s),
+                     qPrintable(out));
+    }
+
+    void rosterFromFile() {
+        QString why;
+        QSqlDatabase teacher = db(u"teacher"_s);
+        const QByteArray file = "名前,くみ\r\n"
+                                "けんた,1\r\n"
+                                "O'Brien\r\n"
+                                "\r\n"
+                                "x'); DROP TABLE pupils;--\r\n" +
+                                QString(50, u'あ').toUtf8() +
+                                "\r\n"
+                                "けんた\r\n"
+                                "たろう\r\n";
+        const auto first = classroom::addPupils(teacher, classroom::rosterLines(file), &why);
+        QVERIFY2(first, qPrintable(why));
+        QCOMPARE(first->added, 1);
+        QCOMPARE(first->alreadyThere, 2); // the second けんた, and たろう from before
+        QList<int> lines;
+        for (const auto& [line, problem] : first->refused)
+            lines << line.line;
+        QCOMPARE(lines, (QList<int>{3, 5, 6})); // numbered as in the file, blank lines too
+        QCOMPARE(first->refused[2].second, progress::NameProblem::TooLong);
+        // Again: nothing is added twice.
+        const auto again = classroom::addPupils(teacher, classroom::rosterLines(file), &why);
+        QVERIFY(again);
+        QCOMPARE(again->added, 0);
+        QString count;
+        QVERIFY(server_.psqlAdmin(u"SELECT count(*) FROM pupils WHERE name = 'けんた'"_s, &count));
+        QCOMPARE(count, u"1"_s);
+        QVERIFY(server_.psqlAdmin(u"SELECT count(*) FROM pupils WHERE name = '名前'"_s, &count));
+        QCOMPARE(count, u"0"_s); // the header is no pupil
+    }
+
+    void answersGoOnceFromEverySeat() {
+        const int before = onServer();
+        auto a = seat(u"seat-a"_s, login(u"seat1"_s));
+        auto b = seat(u"seat-b"_s, login(u"seat1"_s));
+        QVERIFY(a && b);
+        QTRY_COMPARE(a->state(), LinkState::Connected);
+        QTRY_COMPARE(b->state(), LinkState::Connected);
+        QTRY_VERIFY(!a->children().isEmpty());
+        QTRY_VERIFY(!b->children().isEmpty());
+        // The same pupil at two seats at once.
+        QVERIFY(a->chooseChild(hanako_));
+        QVERIFY(b->chooseChild(hanako_));
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY(a->record(someAnswer(2'000'000 + k)));
+            QVERIFY(b->record(someAnswer(3'000'000 + k)));
+        }
+        QTRY_COMPARE(onServer(), before + 10);
+        // Each seat sees the other's answers too.
+        QTRY_COMPARE(a->answers().size(), 10);
+        QTRY_COMPARE(b->answers().size(), 10);
+        QCOMPARE(a->waitingCount(), 0);
+
+        // A copy sent again is kept once.
+        QSqlDatabase teacher = db(u"teacher"_s);
+        bool ok = false;
+        const QList<classroom::ClassAnswer> held = classroom::answersOf(teacher, hanako_, &ok);
+        QVERIFY(ok);
+        QString why;
+        QVERIFY2(classroom::sendAnswers(teacher, held, u"again"_s, &why), qPrintable(why));
+        QCOMPARE(onServer(), before + 10);
+    }
+
+    void namesAreShownLiterally() {
+        const QStringList names{u"O'Brien"_s, uR"(a\b)"_s, u"x'); DELETE FROM answers;--"_s,
+                                QString(50, u'あ')};
+        for (const QString& n : names)
+            QVERIFY(server_.psqlAdmin(u"INSERT INTO pupils (name, place) VALUES ($n$"_s + n +
+                                      u"$n$, 100)"_s));
+        auto a = seat(u"seat-literal"_s, login(u"seat1"_s));
+        QVERIFY(a);
+        QTRY_VERIFY(a->children().size() >= 4);
+        QStringList shown;
+        for (const progress::Child& c : a->children())
+            shown << c.name;
+        for (const QString& n : names)
+            QVERIFY2(shown.contains(n), qPrintable(n));
+        // Chosen and answering, under such a name.
+        const qint64 id = pupilId(names[2]);
+        QVERIFY(a->chooseChild(id));
+        QVERIFY(a->record(someAnswer(4'000'000)));
+        QTRY_COMPARE(onServer(QStringLiteral("pupil = %1").arg(id)), 1);
+        QVERIFY(onServer() > 0);
+        QVERIFY(server_.psqlAdmin(u"DELETE FROM answers WHERE pupil IN (SELECT id FROM pupils "
+                                  "WHERE place = 100); DELETE FROM pupils WHERE place = 100"_s));
+    }
+
+    void unreachableServerNeverHoldsAKey() {
+        // A seat that knew the class, then the server is gone at the next start.
+        {
+            auto a = seat(u"seat-away"_s, login(u"seat1"_s));
+            QTRY_COMPARE(a->state(), LinkState::Connected);
+            QTRY_VERIFY(!a->children().isEmpty());
+            QVERIFY(a->chooseChild(taro_));
+        }
+        const int before = onServer();
+        QString why;
+        QVERIFY2(server_.stop(&why), qPrintable(why));
+        QElapsedTimer opened;
+        opened.start();
+        auto a = seat(u"seat-away"_s, login(u"seat1"_s));
+        QVERIFY(a);
+        // The roster and the pupil are the seat's last copy.
+        QCOMPARE(a->currentChild().id, taro_);
+        QVERIFY(a->children().size() >= 3);
+        qint64 longest = 0;
+        for (int k = 0; k < 20; ++k) {
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(a->record(someAnswer(5'000'000 + k, 3, k % 9 + 1)));
+            longest = std::max(longest, t.elapsed());
+        }
+        QVERIFY2(longest < 16, qPrintable(QString::number(longest)));
+        QTRY_COMPARE(a->state(), LinkState::Unreachable);
+        QVERIFY(opened.elapsed() < 4000);
+        QCOMPARE(a->answers().size() >= 20, true); // shown from the outbox
+        QCOMPARE(a->waitingCount(), 20);
+        QCOMPARE(a->stateText(), u"つながって　いません　こたえは　あとで　おくります"_s);
+
+        QVERIFY2(server_.startAgain(&why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(a->state(), LinkState::Connected, 10000);
+        QTRY_COMPARE(onServer(), before + 20);
+        QTRY_COMPARE(a->waitingCount(), 0);
+        QCOMPARE(a->stateText(), u"クラスに　つながって　います"_s);
+    }
+
+    void noAnswerFromANetworkThatDoesNotAnswer() {
+        // An address no one answers: the attempt ends within the timeout,
+        // on the sender's thread.
+        ClassConfig lost = login(u"seat1"_s);
+        lost.host = u"10.255.255.1"_s;
+        QElapsedTimer t;
+        t.start();
+        auto a = seat(u"seat-lost"_s, lost);
+        QVERIFY(a);
+        QVERIFY(t.elapsed() < 100);
+        QTRY_VERIFY_WITH_TIMEOUT(a->state() == LinkState::Unreachable, 5000);
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    void serverStoppedInARound() {
+        auto a = seat(u"seat-round"_s, login(u"seat1"_s));
+        QTRY_COMPARE(a->state(), LinkState::Connected);
+        QTRY_VERIFY(!a->children().isEmpty());
+        QVERIFY(a->chooseChild(taro_));
+        const int before = onServer();
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(a->record(someAnswer(6'000'000 + k)));
+        QTRY_COMPARE(onServer(), before + 3);
+        QString why;
+        QVERIFY2(server_.stop(&why), qPrintable(why));
+        for (int k = 3; k < 9; ++k)
+            QVERIFY(a->record(someAnswer(6'000'000 + k)));
+        QTRY_COMPARE(a->state(), LinkState::Unreachable);
+        QCOMPARE(a->waitingCount(), 6);
+        QVERIFY2(server_.startAgain(&why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(onServer(), before + 9, 10000);
+        QTRY_COMPARE(a->waitingCount(), 0);
+    }
+
+    void outboxOfADeadSeatIsSentAtTheNextStart() {
+        // What a seat killed with kill -9 leaves: answers in its outbox, one
+        // of them already on the server (sent, not yet taken out).
+        const int before = onServer();
+        const ClassConfig config = login(u"seat1"_s);
+        const QString path = outbox(u"seat-dead"_s);
+        QList<classroom::ClassAnswer> left;
+        for (int k = 0; k < 4; ++k)
+            left.append({QUuid::createUuid().toString(QUuid::WithoutBraces), taro_,
+                         someAnswer(7'000'000 + k)});
+        {
+            classroom::Outbox box(path, config.serverKey(), u"dead"_s);
+            QString why;
+            QVERIFY2(box.open(&why), qPrintable(why));
+            for (const auto& a : left)
+                QVERIFY(box.queue(a));
+        }
+        QSqlDatabase teacher = db(u"teacher"_s);
+        QString why;
+        QVERIFY2(classroom::sendAnswers(teacher, {left[0]}, u"seat-dead"_s, &why), qPrintable(why));
+        QCOMPARE(onServer(), before + 1);
+
+        auto a = seat(u"seat-dead"_s, config);
+        QTRY_COMPARE(a->waitingCount(), 0);
+        QCOMPARE(onServer(), before + 4);
+    }
+
+    void refusedSeatKeepsItsAnswers_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("sslmode");
+        QTest::newRow("wrong password") << u"seat2"_s << QString();
+        QTest::newRow("TLS required, not offered") << u"seat1"_s << u"require"_s;
+    }
+    void refusedSeatKeepsItsAnswers() {
+        QFETCH(QString, user);
+        QFETCH(QString, sslmode);
+        ClassConfig config = login(user);
+        config.sslmode = sslmode;
+        const QString box = u"seat-refused-"_s + QString::number(QTest::currentDataTag()[0]);
+        {
+            // The roster as an earlier, welcome visit left it.
+            auto welcome = seat(box, login(u"seat1"_s));
+            QTRY_VERIFY(!welcome->children().isEmpty());
+            QVERIFY(welcome->chooseChild(taro_));
+        }
+        const int before = onServer();
+        auto a = seat(box, config);
+        QTRY_COMPARE(a->state(), LinkState::Refused);
+        QVERIFY(!a->stateDetail().isEmpty());
+        QVERIFY(a->stateText().contains(u"とって　あります"_s));
+        QVERIFY(a->record(someAnswer(8'000'000)));
+        QTest::qWait(600); // retries come and go
+        QCOMPARE(a->waitingCount(), 1);
+        QCOMPARE(onServer(), before);
+    }
+
+    void newerTablesOnlyFillTheOutbox() {
+        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 99"_s));
+        const int before = onServer();
+        auto a = seat(u"seat-newer"_s, login(u"seat1"_s));
+        QTRY_COMPARE(a->state(), LinkState::Newer);
+        QVERIFY(a->stateText().contains(u"あたらしい"_s));
+        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 1"_s));
+        a.reset();
+        QCOMPARE(onServer(), before);
+        // setUpClass refuses to touch newer tables.
+        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 99"_s));
+        QString why;
+        QSqlDatabase admin = db(u"admin"_s);
+        QVERIFY(!classroom::setUpClass(admin, &why));
+        QVERIFY(why.contains(u"newer"_s));
+        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 1"_s));
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QString>("user"); // empty: no class.ini at all
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("setup again, as the owner")
+            << QString::fromLatin1(PgServer::Admin) << QStringList{u"--class-setup"_s} << 0
+            << u"ready (version 1)"_s;
+        QTest::newRow("the plan, as the teacher")
+            << u"teacher1"_s << QStringList{u"--class-plan"_s, u"7,6"_s} << 0 << u"6,7"_s;
+        QTest::newRow("the plan, as a seat")
+            << u"seat1"_s << QStringList{u"--class-plan"_s, u"3"_s} << 1 << u"permission denied"_s;
+        QTest::newRow("a plan of no 段")
+            << u"teacher1"_s << QStringList{u"--class-plan"_s, u"0,10"_s} << 1
+            << u"is not a list of 段"_s;
+        QTest::newRow("names with a refused line")
+            << u"teacher1"_s << QStringList{u"--class-pupils"_s, u"NAMES"_s} << 1
+            << u"names.csv:3: \"a;b\" is not taken"_s;
+        QTest::newRow("the class as CSV, at a seat")
+            << u"seat1"_s << QStringList{u"--export-csv"_s, u"-"_s} << 0 << u"はなこ"_s;
+        QTest::newRow("a card without a name")
+            << u"seat1"_s << QStringList{u"--card"_s, u"CARD"_s} << 1 << u"--child"_s;
+        QTest::newRow("no class configured")
+            << QString() << QStringList{u"--class-setup"_s} << 1 << u"no class is configured"_s;
+    }
+    void commandLine() {
+        QFETCH(QString, user);
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(u"config/kazukko"_s));
+        if (!user.isEmpty()) {
+            QFile ini(dir.filePath(u"config/kazukko/class.ini"_s));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            const bool admin = user == QString::fromLatin1(PgServer::Admin);
+            ini.write(QStringLiteral("[Class]\nhost=%1\nport=%2\ndbname=kazukko\nuser=%3\n")
+                          .arg(admin ? server_.socketDir() : u"127.0.0.1"_s)
+                          .arg(server_.port())
+                          .arg(user)
+                          .toUtf8());
+        }
+        QFile names(dir.filePath(u"names.csv"_s));
+        QVERIFY(names.open(QIODevice::WriteOnly));
+        names.write("なまえ\nみどり\na;b\n");
+        names.close();
+        for (QString& a : args)
+            a.replace(u"NAMES"_s, names.fileName()).replace(u"CARD"_s, dir.filePath(u"c.pdf"_s));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
+        env.insert(u"XDG_CONFIG_DIRS"_s, dir.filePath(u"none"_s));
+        env.insert(u"XDG_DATA_HOME"_s, dir.filePath(u"data"_s));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KAZUKKO_PROGRAM), args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QCOMPARE(p.exitCode(), exitCode);
+        if (QTest::currentDataTag() == "the plan, as the teacher"_ba) {
+            QString plan;
+            QVERIFY(server_.psqlAdmin(u"SELECT string_agg(dan::text, ',' ORDER BY dan) FROM plan"_s,
+                                      &plan));
+            QCOMPARE(plan, u"6,7"_s);
+            QVERIFY(server_.psqlAdmin(u"DELETE FROM plan"_s));
+        }
+        if (QTest::currentDataTag() == "names with a refused line"_ba)
+            QVERIFY(pupilId(u"みどり"_s) > 0); // the good line is kept
+    }
+
+    void seatPage() {
+        QString why;
+        QSqlDatabase teacher = db(u"teacher"_s);
+        QVERIFY(classroom::setPlan(teacher, {7, 6}, &why));
+        // Answers from another seat earn はなこ the あがり stamp of the 2 段.
+        {
+            auto other = seat(u"seat-stamp"_s, login(u"seat1"_s));
+            QTRY_VERIFY(!other->children().isEmpty());
+            QVERIFY(other->chooseChild(hanako_));
+            for (int j = 1; j <= 9; ++j)
+                QVERIFY(other->record({u"stamp-round"_s,
+                                       9'000'000,
+                                       9'000'000 + j,
+                                       {2, j},
+                                       drill::Mode::Agari,
+                                       true,
+                                       1.0}));
+            QTRY_COMPARE(other->waitingCount(), 0);
+        }
+
+        testing::Stand stand;
+        ui::KenteiServices services = stand.services();
+        services.classConfig = login(u"seat1"_s);
+        services.classTimes = Quick;
+        ui::KenteiPage page(services, nullptr);
+        testing::showWithRecord(page);
+        QVERIFY(page.inClass());
+        QTRY_COMPARE(page.statusText(), u"クラスに　つながって　います"_s);
+
+        // The roster, in the teacher's order, and no way to add a name.
+        page.showChooser();
+        QTRY_VERIFY(page.chooser->childButtons.size() >= 3);
+        QCOMPARE(page.chooser->childButtons[0]->text(), u"たろう"_s);
+        QCOMPARE(page.chooser->childButtons[1]->text(), u"はなこ"_s);
+        QVERIFY(page.chooser->addButton->isHidden());
+        QVERIFY(page.chooser->askLine->isVisible());
+        QTest::mouseClick(page.chooser->childButtons[1], Qt::LeftButton);
+        QTRY_COMPARE(page.childName(), u"はなこ"_s);
+
+        // The stamp earned at the other seat shows here.
+        QTRY_VERIFY(page.danButtons[2]->accessibleDescription().contains(u"あがり"_s));
+
+        // The plan's 段 first, marked めあて.
+        QVERIFY(page.danButtons[6]->goal());
+        QVERIFY(page.danButtons[7]->goal());
+        QVERIFY(!page.danButtons[1]->goal());
+        const auto slot = [&page](int dan) {
+            const QRect g = page.danButtons[std::size_t(dan)]->geometry();
+            return g.top() * 10 + g.left();
+        };
+        QVERIFY(slot(6) < slot(7));
+        QVERIFY(slot(7) < slot(1));
+        QVERIFY(slot(1) < slot(2));
+        QVERIFY(page.danButtons[6]->accessibleDescription().startsWith(u"めあて"_s));
+        QVERIFY(classroom::setPlan(teacher, {}, &why));
+
+        // An answer given here reaches the server.
+        const int before = onServer(QStringLiteral("pupil = %1").arg(hanako_));
+        page.startDan(6);
+        QVERIFY(page.inRound());
+        testing::answer(page, u"6"_s);
+        QTRY_COMPARE(onServer(QStringLiteral("pupil = %1").arg(hanako_)), before + 1);
+    }
+};
+
+QTEST_MAIN(ClassroomTest)
+#include "tst_classroom.moc"
