@@ -308,8 +308,13 @@ void KenteiPage::openClass(const classroom::ClassConfig& config) {
         // In a round the page shows no stamps: they are drawn when it ends.
         if (!round_)
             reloadChild();
-        if (views_->currentWidget() == chooser)
-            chooser->setChildren(store_->children(), store_->currentChild().id);
+        // A new roster while the chooser is open; the same one leaves the focus be.
+        const QList<progress::Child> pupils = store_->children();
+        if (views_->currentWidget() == chooser && pupils != chooserShows_) {
+            chooser->setChildren(pupils, store_->currentChild().id);
+            chooserShows_ = pupils;
+            chooser->first()->setFocus(Qt::OtherFocusReason);
+        }
         if (grownUps_)
             grownUps_->refreshChildren();
     });
@@ -378,6 +383,7 @@ void KenteiPage::showChoosing(QWidget* focus) {
 void KenteiPage::showChooser() {
     const QList<progress::Child> children = store_ ? store_->children() : QList<progress::Child>{};
     chooser->setChildren(children, store_ ? store_->currentChild().id : 0);
+    chooserShows_ = children;
     views_->setCurrentWidget(chooser);
     if (chooser->rosterMode()) {
         chooser->first()->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,7 @@
 #include "classroom/ClassConfig.h"
 #include "classroom/ClassLink.h"
 #include "drill/Drill.h"
+#include "progress/Children.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -142,7 +143,8 @@ private:
     QString classLine() const;
 
     std::unique_ptr<services::ChildRecord> store_;
-    QList<drill::RecordedAnswer> rows_; // this child's, this session's too, kept or not
+    QList<progress::Child> chooserShows_; // the names on the chooser's buttons
+    QList<drill::RecordedAnswer> rows_;   // this child's, this session's too, kept or not
     QString storeMessage_;
     drill::Mode mode_ = drill::Mode::Agari;
 

@@ -97,6 +97,52 @@ public:
                    why, 60000);
     }
 
+    // TLS from now on, with a certificate for localhost and 127.0.0.1 signed
+    // by a CA of the test's own, written to `caFile` for the clients.
+    bool enableTls(const QString& caFile, QString* why) {
+        const QString d = dir_.path() + u'/';
+        writeFile(d + QStringLiteral("san.ext"), "subjectAltName=DNS:localhost,IP:127.0.0.1\n");
+        const QList<QStringList> steps{
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+             d + QStringLiteral("ca.key"), QStringLiteral("-out"), caFile, QStringLiteral("-subj"),
+             QStringLiteral("/CN=kazukko test CA"), QStringLiteral("-days"), QStringLiteral("2")},
+            {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+             QStringLiteral("-nodes"), QStringLiteral("-keyout"), d + QStringLiteral("server.key"),
+             QStringLiteral("-out"), d + QStringLiteral("server.csr"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=localhost")},
+            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+             d + QStringLiteral("server.csr"), QStringLiteral("-CA"), caFile,
+             QStringLiteral("-CAkey"), d + QStringLiteral("ca.key"),
+             QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+             d + QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("2"),
+             QStringLiteral("-extfile"), d + QStringLiteral("san.ext")},
+        };
+        for (const QStringList& args : steps) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("openssl"), args);
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return fail(why, QStringLiteral("openssl: ") + QString::fromLocal8Bit(p.readAll()));
+        }
+        QFile::setPermissions(d + QStringLiteral("server.key"),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        own(d + QStringLiteral("server.key"));
+        own(d + QStringLiteral("server.crt"));
+        QFile conf(data() + QStringLiteral("/postgresql.conf"));
+        if (!conf.open(QIODevice::Append))
+            return fail(why, QStringLiteral("cannot write postgresql.conf"));
+        conf.write(QStringLiteral("ssl = on\nssl_cert_file = '%1server.crt'\n"
+                                  "ssl_key_file = '%1server.key'\n")
+                       .arg(d)
+                       .toUtf8());
+        conf.close();
+        QString out;
+        if (!psqlAdmin(QStringLiteral("SELECT pg_reload_conf()"), &out))
+            return fail(why, out);
+        return true;
+    }
+
     // Runs SQL as the admin with psql, ON_ERROR_STOP; the output in `out`.
     bool psqlAdmin(const QString& sql, QString* out = nullptr, const QString& db = {}) {
         return psql(QStringLiteral("host=%1 port=%2 user=%3 dbname=%4")

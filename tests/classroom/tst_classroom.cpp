@@ -11,9 +11,12 @@
 #include "classroom/Outbox.h"
 #include "ui/ChildChooser.h"
 #include "ui/DanButton.h"
+#include "ui/GrownUpsView.h"
 #include "ui/KenteiPage.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -106,6 +109,7 @@ private slots:
         QFile pass(passfile_);
         QVERIFY(pass.open(QIODevice::WriteOnly));
         pass.write(QStringLiteral("127.0.0.1:%1:kazukko:seat1:seat-secret\n"
+                                  "localhost:%1:kazukko:seat1:seat-secret\n"
                                   "127.0.0.1:%1:kazukko:seat2:wrong-secret\n"
                                   "127.0.0.1:%1:kazukko:teacher1:teacher-secret\n")
                        .arg(server_.port())
@@ -451,11 +455,21 @@ private slots:
     }
 
     void newerTablesOnlyFillTheOutbox() {
+        {
+            // The roster as the seat's last visit left it.
+            auto welcome = seat(u"seat-newer"_s, login(u"seat1"_s));
+            QTRY_VERIFY(!welcome->children().isEmpty());
+            QVERIFY(welcome->chooseChild(taro_));
+        }
         QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 99"_s));
         const int before = onServer();
         auto a = seat(u"seat-newer"_s, login(u"seat1"_s));
         QTRY_COMPARE(a->state(), LinkState::Newer);
         QVERIFY(a->stateText().contains(u"あたらしい"_s));
+        // Answers are still kept, in the outbox only.
+        QVERIFY(a->record(someAnswer(8'500'000)));
+        QTest::qWait(600);
+        QCOMPARE(a->waitingCount(), 1);
         QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 1"_s));
         a.reset();
         QCOMPARE(onServer(), before);
@@ -488,6 +502,9 @@ private slots:
             << u"names.csv:3: \"a;b\" is not taken"_s;
         QTest::newRow("the class as CSV, at a seat")
             << u"seat1"_s << QStringList{u"--export-csv"_s, u"-"_s} << 0 << u"はなこ"_s;
+        QTest::newRow("a pupil's card")
+            << u"seat1"_s << QStringList{u"--card"_s, u"CARD"_s, u"--child"_s, u"はなこ"_s} << 0
+            << QString();
         QTest::newRow("a card without a name")
             << u"seat1"_s << QStringList{u"--card"_s, u"CARD"_s} << 1 << u"--child"_s;
         QTest::newRow("no class configured")
@@ -534,6 +551,8 @@ private slots:
             QCOMPARE(plan, u"6,7"_s);
             QVERIFY(server_.psqlAdmin(u"DELETE FROM plan"_s));
         }
+        if (QTest::currentDataTag() == "a pupil's card"_ba)
+            QVERIFY(QFileInfo(dir.filePath(u"c.pdf"_s)).size() > 1000);
         if (QTest::currentDataTag() == "names with a refused line"_ba)
             QVERIFY(pupilId(u"みどり"_s) > 0); // the good line is kept
     }
@@ -594,12 +613,54 @@ private slots:
         QVERIFY(page.danButtons[6]->accessibleDescription().startsWith(u"めあて"_s));
         QVERIFY(classroom::setPlan(teacher, {}, &why));
 
+        // The grown-ups' view at a seat: the pupil's own progress, read-only.
+        page.openGrownUps();
+        ui::GrownUpsView* view = page.grownUpsView();
+        QVERIFY(view);
+        QCOMPARE(view->childBox->count(), 1);
+        QCOMPARE(view->childBox->currentText(), u"はなこ"_s);
+        QVERIFY(view->renameButton->isHidden());
+        QVERIFY(view->removeButton->isHidden());
+        view->close();
+
         // An answer given here reaches the server.
         const int before = onServer(QStringLiteral("pupil = %1").arg(hanako_));
         page.startDan(6);
         QVERIFY(page.inRound());
         testing::answer(page, u"6"_s);
         QTRY_COMPARE(onServer(QStringLiteral("pupil = %1").arg(hanako_)), before + 1);
+    }
+
+    // Last: from here on the server offers TLS.
+    void tlsVerifyFull_data() {
+        QTest::addColumn<bool>("rightCa");
+        QTest::newRow("the school's CA") << true;
+        QTest::newRow("another CA") << false;
+    }
+    void tlsVerifyFull() {
+        QFETCH(bool, rightCa);
+        const QString ca = home_.filePath(u"school-ca.pem"_s);
+        QString why;
+        if (!QFile::exists(ca))
+            QVERIFY2(server_.enableTls(ca, &why), qPrintable(why));
+        ClassConfig config = login(u"seat1"_s);
+        config.host = u"localhost"_s;
+        config.sslmode = u"verify-full"_s;
+        config.sslrootcert = ca;
+        if (!rightCa) {
+            // A CA of its own that never signed the server's certificate.
+            const QString other = home_.filePath(u"other-ca.pem"_s);
+            QProcess p;
+            p.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s,
+                                   u"-keyout"_s, home_.filePath(u"other.key"_s), u"-out"_s, other,
+                                   u"-subj"_s, u"/CN=other"_s, u"-days"_s, u"2"_s});
+            QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+            config.sslrootcert = other;
+        }
+        auto a = seat(u"seat-tls-"_s + (rightCa ? u"right"_s : u"wrong"_s), config);
+        QTRY_COMPARE(a->state(), rightCa ? LinkState::Connected : LinkState::Refused);
+        if (!rightCa)
+            QVERIFY2(a->stateDetail().contains(u"certificate"_s), qPrintable(a->stateDetail()));
     }
 };
 
