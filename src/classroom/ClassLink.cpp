@@ -5,6 +5,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
@@ -98,9 +99,13 @@ void ClassLink::cycle() {
     inCycle_ = true;
     if (!connected_ && (!sinceAttempt_.isValid() || sinceAttempt_.elapsed() >= times_.retryMs))
         connectNow();
-    if (connected_ && sendWaiting() &&
-        (refreshWanted_ || !sinceRefresh_.isValid() || sinceRefresh_.elapsed() >= times_.refreshMs))
-        refresh();
+    if (connected_ && sendWaiting()) {
+        if (refreshWanted_ || !sinceRefresh_.isValid() ||
+            sinceRefresh_.elapsed() >= times_.refreshMs)
+            refresh();
+        else if (!sincePing_.isValid() || sincePing_.elapsed() >= times_.pingMs)
+            ping(); // an idle seat learns that the server has gone
+    }
     inCycle_ = false;
 }
 
@@ -173,7 +178,22 @@ bool ClassLink::sendWaiting() {
     }
 }
 
+bool ClassLink::ping() {
+    sincePing_.start();
+    QString why;
+    {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        if (q.exec(QStringLiteral("SELECT 1")))
+            return true;
+        why = q.lastError().text();
+    }
+    disconnectNow();
+    setState(stateForError(why), why);
+    return false;
+}
+
 bool ClassLink::refresh() {
+    sincePing_.start();
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     bool ok = false;
     const QList<progress::Child> pupils = roster(db, &ok);

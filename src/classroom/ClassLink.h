@@ -32,6 +32,7 @@ struct LinkTimes {
     int connectTimeoutSeconds = 3;
     int retryMs = 2000;    // after a failed connection
     int refreshMs = 15000; // roster, plan and the watched pupil's answers
+    int pingMs = 3000;     // an idle seat's line follows the server within this
 };
 
 class ClassLink final : public QObject {
@@ -59,6 +60,7 @@ private:
     void disconnectNow();
     bool sendWaiting();
     bool refresh();
+    bool ping();
     void setState(LinkState state, const QString& detail);
 
     ClassConfig config_;
@@ -75,6 +77,7 @@ private:
     bool refreshWanted_ = true;
     QElapsedTimer sinceAttempt_;
     QElapsedTimer sinceRefresh_;
+    QElapsedTimer sincePing_;
     LinkState state_ = LinkState::Trying;
 };
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTest>
 #include <QUuid>
 
@@ -364,18 +365,36 @@ private slots:
         QCOMPARE(a->stateText(), u"クラスに　つながって　います"_s);
     }
 
-    void noAnswerFromANetworkThatDoesNotAnswer() {
-        // An address no one answers: the attempt ends within the timeout,
-        // on the sender's thread.
-        ClassConfig lost = login(u"seat1"_s);
-        lost.host = u"10.255.255.1"_s;
+    void noAnswerFromAServerThatSaysNothing() {
+        // A port that takes the connection and never answers: the attempt
+        // ends at the timeout, on the sender's thread, not the window's.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         QElapsedTimer t;
         t.start();
-        auto a = seat(u"seat-lost"_s, lost);
+        auto a = seat(u"seat-silent"_s, login(u"seat1"_s, silent.serverPort()));
         QVERIFY(a);
         QVERIFY(t.elapsed() < 100);
-        QTRY_VERIFY_WITH_TIMEOUT(a->state() == LinkState::Unreachable, 5000);
-        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(a->state() == LinkState::Unreachable, 6000);
+        QVERIFY2(t.elapsed() >= 2500 && t.elapsed() < 4500,
+                 qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(a->stateDetail().contains(u"timeout"_s), qPrintable(a->stateDetail()));
+    }
+
+    void idleSeatSeesTheServerGo() {
+        // No answer to send and no refresh due: the line still follows the server.
+        auto a = std::make_unique<ClassStore>(login(u"seat1"_s), outbox(u"seat-idle"_s),
+                                              u"seat-idle"_s, classroom::LinkTimes{3, 200, 600000});
+        QVERIFY(a->open());
+        QTRY_COMPARE(a->state(), LinkState::Connected);
+        QString why;
+        QVERIFY2(server_.stop(&why), qPrintable(why));
+        QElapsedTimer t;
+        t.start();
+        QTRY_COMPARE_WITH_TIMEOUT(a->state(), LinkState::Unreachable, 6000);
+        QVERIFY(t.elapsed() < 4500);
+        QVERIFY2(server_.startAgain(&why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(a->state(), LinkState::Connected, 10000);
     }
 
     void serverStoppedInARound() {

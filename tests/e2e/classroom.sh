@@ -105,6 +105,7 @@ on_server() { admin_sql "SELECT count(*) || ' ' || count(DISTINCT id) FROM answe
 
 # Seat A: たろう passes the 1の段; the answers reach the server.
 start_seat A
+grep -E 'libqsqlpsql' "/proc/$app_pid/maps" >/dev/null || fail "a seat without the PostgreSQL driver"
 choose_taro
 play 1
 back

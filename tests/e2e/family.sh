@@ -44,6 +44,10 @@ rows_of() { # rows_of NAME: that child's answers in the record, read from the CS
 }
 
 start_app
+# A family's program never loads what a class needs.
+if grep -E 'libpq\.so|libqsqlpsql' "/proc/$app_pid/maps" >/dev/null; then
+    fail "the PostgreSQL driver is loaded without a class"
+fi
 # The first child: nobody is named yet.
 play 1
 back

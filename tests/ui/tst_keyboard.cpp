@@ -387,6 +387,8 @@ void KeyboardTest::spokenWords_data() {
     QTest::newRow("brackets and a colon") << u"「たろう」を　けしますか？（CSV：のこす）"_s
                                           << u"たろう　を　けしますか　CSV　のこす"_s;
     QTest::newRow("a lone dash means none") << u"7の段　時間　―"_s << u"7の段　時間　なし"_s;
+    QTest::newRow("two lone dashes") << u"―　―"_s << u"なし　なし"_s;
+    QTest::newRow("a dash inside is a pause") << u"7－2"_s << u"7　2"_s;
     QTest::newRow("the long vowel stays") << u"ルーシー・ケン"_s << u"ルーシー　ケン"_s;
     QTest::newRow("a slash") << u"https://example/"_s << u"https"_s + u"　example"_s;
     QTest::newRow("map marks") << u"○ できた　△ にがて"_s << u"まる できた　さんかく にがて"_s;
