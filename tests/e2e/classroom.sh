@@ -4,7 +4,8 @@
 # stopped half-way through a round and seat A is killed with SIGKILL while
 # its outbox holds answers; the server comes back, seat A starts again and
 # sends them. The server then holds every answer once, and seat B shows
-# たろう the stamps he earned at seat A.
+# たろう the stamps he earned at seat A; はなこ answers at seat B and finds
+# her stamp at seat A.
 # Usage: classroom.sh APP_DIR SCREENSHOT_DIR
 set -euo pipefail
 app_dir="$1"
@@ -137,11 +138,27 @@ for _ in $(seq 100); do [[ "$(on_server)" == "21 21" ]] && break; sleep 0.2; don
 [[ "$(on_server)" == "21 21" ]] || fail "after the restart the server holds $(on_server), not 21 once each"
 end_seat
 
-# Seat B: たろう finds his stamps from seat A.
+# Seat B: たろう finds his stamps from seat A; はなこ answers here.
 start_seat B
 choose_taro
 sleep 1
 [[ "$(stamps b)" == "1 2" ]] || fail "seat B shows $(stamps b) for たろう"
+click 260 357 # こうたい
+click 316 139 # the roster's second name
+sleep 0.5
+[[ "$(stamps b-hanako)" == "" ]] || fail "はなこ starts with $(stamps b-hanako)"
+play 3
+back
+for _ in $(seq 50); do [[ "$(on_server)" == "30 30" ]] && break; sleep 0.2; done
+[[ "$(stamps b-hanako-3)" == "3" ]] || fail "はなこ at seat B: $(stamps b-hanako-3)"
 end_seat
-[[ "$(on_server)" == "21 21" ]] || fail "at the end the server holds $(on_server)"
+
+# Back at seat A, はなこ has her stamp from seat B.
+start_seat A
+click 260 357
+click 316 139
+sleep 1
+[[ "$(stamps a-hanako)" == "3" ]] || fail "seat A shows $(stamps a-hanako) for はなこ"
+end_seat
+[[ "$(on_server)" == "30 30" ]] || fail "at the end the server holds $(on_server), not 30 once each"
 echo "1 passed, 0 failed"
