@@ -4,7 +4,7 @@
 // to its commit on the server, and the longest an answer holds the window's
 // thread while the server cannot be reached.
 //   bench_classseats [SEATS] [ANSWERS_EACH]
-#include "../tests/classroom/pgserver.h"
+#include "../tests/common/pgserver.h"
 
 #include "classroom/ClassServer.h"
 #include "classroom/ClassStore.h"

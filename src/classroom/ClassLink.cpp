@@ -87,9 +87,11 @@ void ClassLink::stop() {
 }
 
 void ClassLink::setState(LinkState state, const QString& detail) {
-    if (state == state_ && state == LinkState::Connected)
+    // Retries that fail the same way say nothing new: the page's line stays as it is.
+    if (state == state_ && detail == detail_)
         return;
     state_ = state;
+    detail_ = detail;
     emit stateChanged(state, detail);
 }
 

@@ -79,6 +79,7 @@ private:
     QElapsedTimer sinceRefresh_;
     QElapsedTimer sincePing_;
     LinkState state_ = LinkState::Trying;
+    QString detail_;
 };
 
 // What a refused connection's error says, in a child's words on the page

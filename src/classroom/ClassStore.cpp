@@ -2,6 +2,7 @@
 
 #include "Outbox.h"
 
+#include <QSet>
 #include <QUuid>
 
 #include <atomic>
@@ -103,9 +104,9 @@ QList<ClassAnswer> ClassStore::pupilAnswers(qint64 pupil) const {
     if (!outbox_)
         return {};
     QList<ClassAnswer> all = outbox_->heard(pupil);
-    QStringList ids;
+    QSet<QString> ids;
     for (const ClassAnswer& a : all)
-        ids << a.id;
+        ids.insert(a.id);
     // Sent between the two reads, an answer is in both: it counts once.
     for (const ClassAnswer& a : outbox_->waitingOf(pupil))
         if (!ids.contains(a.id))

@@ -126,10 +126,7 @@ back
 import -window root "$shots/classroom-a-offline-line.png"
 # Three more answers wait in the outbox when the seat is killed outright.
 play 3 3
-sleep 0.5
-kill -9 "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+kill_hard
 
 # The server is back; seat A, started again, sends what it kept.
 pg_start

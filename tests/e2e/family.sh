@@ -73,10 +73,7 @@ back
 
 # Half-way through her 3の段, the program is killed outright.
 play 3 4
-sleep 0.5
-kill -9 "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+kill_hard
 (($(rows_of Hana) == 13)) || fail "after the kill the record holds $(rows_of Hana) of Hana's 13 answers"
 (($(rows_of Taro) == 9)) || fail "the first child's answers: $(rows_of Taro)"
 

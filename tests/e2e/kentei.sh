@@ -33,3 +33,9 @@ play() { # play DAN [ANSWERS]: the round of 段 DAN in あがり, every answer r
         sleep 0.35
     done
 }
+kill_hard() { # the program killed outright, as a power cut or a crash would
+    sleep 0.5
+    kill -9 "$app_pid"
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+}
