@@ -106,14 +106,15 @@ ProgressStore::Check ProgressStore::check(bool mayMigrate, bool mayCreate) {
         return Check::Newer;
     if (version == SchemaVersion) {
         // The tables must be what this version writes.
-        const bool ours = q.exec(QStringLiteral("SELECT child, %1 FROM answers LIMIT 0")
+        const bool ours = q.exec(QStringLiteral("SELECT id, child, %1 FROM answers LIMIT 0")
                                      .arg(QLatin1String(Version1Columns))) &&
                           q.exec(QStringLiteral("SELECT id, name FROM children LIMIT 0")) &&
                           q.exec(QStringLiteral("SELECT key, value FROM settings LIMIT 0"));
         return ours ? Check::Usable : Check::Unusable;
     }
     if (version == 1) {
-        if (!q.exec(QStringLiteral("SELECT %1 FROM answers LIMIT 0")
+        // The answers are read in the order of their id: without one, none could be.
+        if (!q.exec(QStringLiteral("SELECT id, %1 FROM answers LIMIT 0")
                         .arg(QLatin1String(Version1Columns))))
             return Check::Unusable;
         return mayMigrate && migrateFrom1() ? Check::Usable : Check::NotMigrated;

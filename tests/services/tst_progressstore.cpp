@@ -100,20 +100,31 @@ void ProgressStoreTest::newFileThenReopen() {
 }
 
 void ProgressStoreTest::unusableFilesAreMovedAside_data() {
-    QTest::addColumn<QByteArray>("content"); // empty: a foreign database instead
+    QTest::addColumn<QByteArray>("content"); // empty: a database made of `version` and `sql`
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("sql");
     QByteArray header("SQLite format 3");
     header.append('\0');
-    QTest::newRow("not a database") << QByteArray("this is a letter, not a record\n");
-    QTest::newRow("a damaged database") << header + QByteArray(4000, '\x5a');
-    QTest::newRow("someone else's database") << QByteArray();
+    QTest::newRow("not a database") << QByteArray("this is a letter, not a record\n") << 0
+                                    << QString();
+    QTest::newRow("a damaged database") << header + QByteArray(4000, '\x5a') << 0 << QString();
+    QTest::newRow("someone else's database")
+        << QByteArray() << 0 << u"CREATE TABLE letters (text TEXT)"_s;
+    // Its answers could be written but never read back in order.
+    QTest::newRow("a 1.0 record without its ids")
+        << QByteArray() << 1
+        << u"CREATE TABLE answers (round TEXT, round_started INTEGER, at INTEGER, i INTEGER, "
+           "j INTEGER, mode TEXT, right INTEGER, seconds REAL)"_s;
 }
 
 void ProgressStoreTest::unusableFilesAreMovedAside() {
     QFETCH(QByteArray, content);
+    QFETCH(int, version);
+    QFETCH(QString, sql);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"progress.sqlite"_s);
     if (content.isEmpty())
-        makeDatabase(path, 0, u"CREATE TABLE letters (text TEXT)"_s);
+        makeDatabase(path, version, sql);
     else
         QVERIFY(testing::writeFile(path, content));
     const QByteArray before = [&] {
