@@ -148,15 +148,27 @@ passed("Down speaks that cell alone, not its row")
 said = hears("Up, the cell above", ["Up"], must=["２×１　"])
 if len([line for line in said if re.search(r"[１-９]×[１-９]　", line)]) != 1:
     fail(f"Up read more than the one cell: {said!r}")
-for step in range(8):  # along the row to an empty cell
-    key("Right", pause=0.5)
-    time.sleep(0.5)
-    if any(re.search(r"[１-９]×１　から", line) for line in new_lines()):
-        passed("an empty cell is read as から")
-        break
-else:
-    fail("no empty cell in the first row was read as から")
-key("Home", pause=0.5)
+# The sheet leaves each cell empty at random (a whole row can be given), so
+# snake through the rows until one is heard as から.
+def walk_to_empty_cell():
+    for row in range(9):
+        if row:
+            key("Down", pause=0.5)
+            time.sleep(0.5)
+            if any(re.search(r"[１-９]×[１-９]　から", line) for line in new_lines()):
+                return True
+        for step in range(8):
+            key("Right" if row % 2 == 0 else "Left", pause=0.5)
+            time.sleep(0.5)
+            if any(re.search(r"[１-９]×[１-９]　から", line) for line in new_lines()):
+                return True
+    return False
+
+
+if not walk_to_empty_cell():
+    fail("no empty cell of the sheet was read as から")
+passed("an empty cell is read as から")
+key("ctrl+Home", pause=0.5)
 new_lines()
 said = hears("the check result is spoken in words", ["Tab", "space"], must=["まるが　ない　マスは　"])
 result = next(line for line in said if "まるが　ない　マスは" in line)
