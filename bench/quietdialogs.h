@@ -20,6 +20,7 @@ public:
     void beep() override {}
     bool confirm(const QString&) override { return false; }
     QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&) override { return {}; }
 };
 
 // The main window of the program in the current folder, shown and drawn.

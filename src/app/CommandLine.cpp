@@ -63,6 +63,8 @@ QString helpText() {
             "  --class-pupils FILE FILE の名前（一行に一つ、または CSV "
             "の一列目）を名簿に加えます。\n"
             "  --class-plan LIST   今週のめあての段（例 6,7。空で消す）を決めます。\n"
+            "  --class-cards FILE.pdf\n"
+            "                      クラス全員の九九カードを、一人一ページの PDF に書きます。\n"
             "\n"
             "  -h, --help          このヘルプを表示して終わります。\n"
             "  -v, --version       版を表示して終わります。\n");
@@ -86,6 +88,8 @@ QString helpText() {
         "  --class-pupils FILE Add the names in FILE (one a line, or a CSV's first column)\n"
         "                      to the roster.\n"
         "  --class-plan LIST   Set this week's 段 to practise (e.g. 6,7; empty clears it).\n"
+        "  --class-cards FILE.pdf\n"
+        "                      Write every pupil's card to one PDF, a page each.\n"
         "\n"
         "  -h, --help          Show this help and exit.\n"
         "  -v, --version       Show the version and exit.\n");
@@ -132,6 +136,7 @@ struct Options {
     QCommandLineOption classSetup{QStringLiteral("class-setup")};
     QCommandLineOption classPupils{QStringLiteral("class-pupils"), {}, QStringLiteral("FILE")};
     QCommandLineOption classPlan{QStringLiteral("class-plan"), {}, QStringLiteral("LIST")};
+    QCommandLineOption classCards{QStringLiteral("class-cards"), {}, QStringLiteral("FILE.pdf")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?")}};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
 };
@@ -270,7 +275,11 @@ int writeFromRecord(int argc, char** argv, const QString& program, const QComman
 
     Source store;
     services::ProgressStore home(services::ProgressStore::defaultPath());
-    if (const auto config = classroom::findClassConfig()) {
+    const auto config = classroom::findClassConfig();
+    if (parser.isSet(o.classCards) && !config)
+        return fail(QStringLiteral("no class is configured: kazukko/class.ini is in none of "
+                                   "the configuration folders (see the README, \"In a school\")"));
+    if (config) {
         if (const int code = readClass(*config, &store))
             return code;
     } else if (const int code = readHome(home, &store)) {
@@ -304,6 +313,23 @@ int writeFromRecord(int argc, char** argv, const QString& program, const QComman
                                   parser.value(o.card), &why))
             return fail(QStringLiteral("cannot write %1: %2").arg(parser.value(o.card), why));
     }
+
+    if (parser.isSet(o.classCards)) {
+        if (store.children.isEmpty())
+            return fail(QStringLiteral("the class has no pupils yet (add them with --class-pupils)"));
+        QString why;
+        ui::ReportsPlugin* plugin = ui::reportsPlugin(ui::reportsPluginPath(program), &why);
+        if (!plugin)
+            return fail(QStringLiteral("cannot load the card printer: %1").arg(why));
+        const QDate today = QDate::currentDate();
+        QList<progress::Card> cards;
+        for (const progress::Child& c : store.children)
+            cards.append(progress::cardFor(c.name, store.answersOf(c.id), today));
+        if (!plugin->writeCardsPdf(cards, QStringLiteral("九九カード　クラス"),
+                                   parser.value(o.classCards), &why))
+            return fail(
+                QStringLiteral("cannot write %1: %2").arg(parser.value(o.classCards), why));
+    }
     return 0;
 }
 
@@ -322,7 +348,8 @@ std::optional<int> runCommandLine(int argc, char** argv, const QString& program)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(
-        {o.card, o.csv, o.child, o.classSetup, o.classPupils, o.classPlan, o.help, o.version});
+        {o.card, o.csv, o.child, o.classSetup, o.classPupils, o.classPlan, o.classCards, o.help,
+         o.version});
     parser.addOptions(qtOptions());
     if (!parser.parse(args))
         return fail(parser.errorText() + QStringLiteral(" (see kazukko --help)"));
@@ -339,11 +366,16 @@ std::optional<int> runCommandLine(int argc, char** argv, const QString& program)
                         .arg(parser.positionalArguments().join(u' ')));
     const bool classWork =
         parser.isSet(o.classSetup) || parser.isSet(o.classPupils) || parser.isSet(o.classPlan);
-    if (classWork && (parser.isSet(o.card) || parser.isSet(o.csv)))
-        return fail(QStringLiteral("the --class- options go without --card and --export-csv"));
+    const bool writes = parser.isSet(o.card) || parser.isSet(o.csv) || parser.isSet(o.classCards);
+    if (classWork && writes)
+        return fail(QStringLiteral("--class-setup, --class-pupils and --class-plan go without "
+                                   "--card, --export-csv and --class-cards"));
     if (classWork)
         return classCommand(argc, argv, parser, o);
-    if (!parser.isSet(o.card) && !parser.isSet(o.csv)) {
+    if (parser.isSet(o.classCards) && parser.isSet(o.child))
+        return fail(QStringLiteral("--class-cards writes every pupil's card: it goes without "
+                                   "--child"));
+    if (!writes) {
         if (parser.isSet(o.child))
             return fail(QStringLiteral("--child goes with --card or --export-csv"));
         return std::nullopt; // Qt's own options: the window, with them

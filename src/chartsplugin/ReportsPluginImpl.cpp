@@ -199,32 +199,40 @@ QWidget* ReportsPluginImpl::bestTimeChart(const std::array<QList<progress::BestP
 
 bool ReportsPluginImpl::writeCardPdf(const progress::Card& card, const QString& path,
                                      QString* error) {
+    return writeCardsPdf({card}, QFileInfo(progress::cardFileName(card.name)).completeBaseName(),
+                         path, error);
+}
+
+bool ReportsPluginImpl::writeCardsPdf(const QList<progress::Card>& cards, const QString& title,
+                                      const QString& path, QString* error) {
+    const auto fail = [error, &path](const QString& why) {
+        if (error)
+            *error = why.isEmpty() ? QStringLiteral("cannot write %1").arg(path) : why;
+        return false;
+    };
+    if (cards.isEmpty())
+        return fail(QStringLiteral("no card to write"));
     {
         QFile probe(path); // QPdfWriter does not say why it could not write
-        if (!probe.open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = probe.errorString();
-            return false;
-        }
+        if (!probe.open(QIODevice::WriteOnly))
+            return fail(probe.errorString());
     }
     QPdfWriter pdf(path);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     pdf.setResolution(300);
-    pdf.setTitle(QFileInfo(progress::cardFileName(card.name)).completeBaseName());
+    pdf.setTitle(title);
     pdf.setCreator(QStringLiteral("かずっこ"));
     QPainter painter;
-    if (!painter.begin(&pdf)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
+    if (!painter.begin(&pdf))
+        return fail({});
+    for (qsizetype k = 0; k < cards.size(); ++k) {
+        if (k > 0 && !pdf.newPage())
+            return fail({});
+        paintCard(painter, QRectF(painter.viewport()), cards[k]);
     }
-    paintCard(painter, QRectF(painter.viewport()), card);
-    if (!painter.end()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
+    if (!painter.end())
+        return fail({});
     return true;
 }
 

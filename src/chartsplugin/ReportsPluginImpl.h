@@ -21,6 +21,8 @@ public:
     QWidget* bestTimeChart(const std::array<QList<progress::BestPoint>, 3>& modes, int dan,
                            QDate first, QDate last, QWidget* parent) override;
     bool writeCardPdf(const progress::Card& card, const QString& path, QString* error) override;
+    bool writeCardsPdf(const QList<progress::Card>& cards, const QString& title,
+                       const QString& path, QString* error) override;
     bool printCard(const progress::Card& card, QWidget* parent) override;
 
 private:

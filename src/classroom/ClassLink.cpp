@@ -77,6 +77,32 @@ void ClassLink::watchPupil(qint64 id) {
     cycle();
 }
 
+void ClassLink::watchClass(bool on) {
+    wholeClass_ = on;
+    refreshWanted_ = true;
+    cycle();
+}
+
+bool ClassLink::withServer(const std::function<void(QSqlDatabase&)>& work, QString* why) {
+    if (!running_) {
+        *why = detail_;
+        return false;
+    }
+    if (!connected_)
+        connectNow();
+    if (!connected_) {
+        *why = detail_;
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        work(db);
+    }
+    refreshWanted_ = true;
+    cycle();
+    return true;
+}
+
 void ClassLink::stop() {
     running_ = false;
     delete timer_;
@@ -145,6 +171,8 @@ bool ClassLink::connectNow() {
         setState(stateForError(why), why);
         return false;
     }
+    if (const std::optional<bool> keeps = keepsRoster(db))
+        emit rosterKeeperKnown(*keeps);
     connected_ = true;
     refreshWanted_ = true;
     setState(LinkState::Connected, {});
@@ -216,6 +244,21 @@ bool ClassLink::refresh() {
         if (ok && answers.size() != outbox_->heard(pupil_).size()) {
             outbox_->setHeard(pupil_, answers);
             changed = true;
+        }
+    }
+    if (ok && wholeClass_) {
+        // Only the pupils whose count has changed are read again.
+        const QHash<qint64, int> counts = answerCounts(db, &ok);
+        for (const progress::Child& p : pupils) {
+            if (!ok)
+                break;
+            if (p.id == pupil_ || counts.value(p.id) == outbox_->heardCount(p.id))
+                continue;
+            const QList<ClassAnswer> answers = answersOf(db, p.id, &ok);
+            if (ok) {
+                outbox_->setHeard(p.id, answers);
+                changed = true;
+            }
         }
     }
     if (!ok) {

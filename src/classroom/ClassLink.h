@@ -11,8 +11,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class QSqlDatabase;
 class QTimer;
 
 namespace classroom {
@@ -45,7 +47,14 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void poke();
     Q_INVOKABLE void watchPupil(qint64 id);
+    // The teacher's view: every pupil's answers are brought back too.
+    Q_INVOKABLE void watchClass(bool on);
     Q_INVOKABLE void stop();
+
+    // Runs `work` on the link's connection, connecting first if need be,
+    // then brings the copies up to date; false and why when the server
+    // cannot be reached. On the link's thread only.
+    bool withServer(const std::function<void(QSqlDatabase&)>& work, QString* why);
 
 signals:
     void stateChanged(classroom::LinkState state, const QString& detail);
@@ -53,6 +62,8 @@ signals:
     void copiesChanged();
     // So many answers left the outbox for the server.
     void sent(int count);
+    // Whether this login keeps the roster, as the server said on connecting.
+    void rosterKeeperKnown(bool keeps);
 
 private:
     void cycle();
@@ -74,6 +85,7 @@ private:
     bool running_ = false;
     bool inCycle_ = false;
     qint64 pupil_ = 0;
+    bool wholeClass_ = false;
     bool refreshWanted_ = true;
     QElapsedTimer sinceAttempt_;
     QElapsedTimer sinceRefresh_;

@@ -53,6 +53,26 @@ const char* const SchemaV1[] = {
     // The teacher keeps the roster and the plan.
     "GRANT INSERT, UPDATE, DELETE ON pupils, plan TO kazukko_teacher",
     "GRANT USAGE ON SEQUENCE pupils_id_seq TO kazukko_teacher",
+    // A pupil leaves with their answers, and only so: the teacher cannot
+    // erase answers otherwise. The function runs as the tables' owner, with
+    // the path fixed to their schema.
+    R"(DO $$ BEGIN
+        EXECUTE format($f$
+            CREATE OR REPLACE FUNCTION kazukko_remove_pupil(who bigint) RETURNS bigint
+            LANGUAGE plpgsql SECURITY DEFINER SET search_path = %I, pg_temp AS $body$
+            DECLARE removed bigint;
+            BEGIN
+                DELETE FROM answers WHERE pupil = who;
+                GET DIAGNOSTICS removed = ROW_COUNT;
+                DELETE FROM pupils WHERE id = who;
+                IF NOT FOUND THEN
+                    RAISE EXCEPTION 'no pupil %%', who;
+                END IF;
+                RETURN removed;
+            END $body$$f$, current_schema());
+    END $$)",
+    "REVOKE ALL ON FUNCTION kazukko_remove_pupil(bigint) FROM PUBLIC",
+    "GRANT EXECUTE ON FUNCTION kazukko_remove_pupil(bigint) TO kazukko_teacher",
 };
 
 bool fail(QString* error, const QString& why) {
@@ -216,8 +236,13 @@ bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QStr
         return fail(error, db.lastError().text());
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral(
+            // A pupil the teacher has taken off the roster keeps no answers:
+            // theirs are passed over, so the seat's outbox still empties.
             "INSERT INTO answers (id, pupil, round, round_started, at, i, j, mode, right_answer, "
-            "seconds, seat) VALUES (CAST(? AS uuid), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+            "seconds, seat) SELECT CAST(? AS uuid), CAST(? AS bigint), CAST(? AS text), "
+            "CAST(? AS bigint), CAST(? AS bigint), CAST(? AS integer), CAST(? AS integer), "
+            "CAST(? AS text), CAST(? AS boolean), CAST(? AS double precision), CAST(? AS text) "
+            "WHERE EXISTS (SELECT 1 FROM pupils WHERE id = CAST(? AS bigint)) "
             "ON CONFLICT (id) DO NOTHING"))) {
         const QString why = q.lastError().text();
         db.rollback();
@@ -228,7 +253,8 @@ bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QStr
         for (const QVariant& v : {QVariant(a.id), QVariant(a.pupil), QVariant(r.round),
                                   QVariant(r.roundStarted), QVariant(r.at), QVariant(r.fact.i),
                                   QVariant(r.fact.j), QVariant(drill::modeKey(r.mode)),
-                                  QVariant(r.right), QVariant(r.seconds), QVariant(seat)})
+                                  QVariant(r.right), QVariant(r.seconds), QVariant(seat),
+                                  QVariant(a.pupil)})
             q.addBindValue(v);
         if (!q.exec()) {
             const QString why = q.lastError().text();
@@ -326,6 +352,88 @@ bool setPlan(QSqlDatabase& db, const QList<int>& dans, QString* error) {
         db.rollback();
         return fail(error, why);
     }
+    return true;
+}
+
+std::optional<bool> keepsRoster(QSqlDatabase& db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT has_table_privilege('pupils', 'INSERT')")) || !q.next())
+        return std::nullopt;
+    return q.value(0).toBool();
+}
+
+QHash<qint64, int> answerCounts(QSqlDatabase& db, bool* ok) {
+    QHash<qint64, int> out;
+    QSqlQuery q(db);
+    *ok = q.exec(QStringLiteral("SELECT pupil, count(*) FROM answers GROUP BY pupil"));
+    while (*ok && q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toInt());
+    return out;
+}
+
+std::optional<progress::NameProblem> renamePupil(QSqlDatabase& db, qint64 id, const QString& name,
+                                                 QString* error) {
+    bool ok = false;
+    QStringList others;
+    bool found = false;
+    for (const progress::Child& c : roster(db, &ok)) {
+        if (c.id == id)
+            found = true;
+        else
+            others << c.name;
+    }
+    if (!ok) {
+        fail(error, db.lastError().text());
+        return std::nullopt;
+    }
+    if (!found) {
+        fail(error, QStringLiteral("no pupil %1 on the roster").arg(id));
+        return std::nullopt;
+    }
+    const QString tidy = progress::tidyName(name);
+    const progress::NameProblem problem = progress::checkName(tidy, others);
+    if (problem != progress::NameProblem::None)
+        return problem;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE pupils SET name = ? WHERE id = ?"));
+    q.addBindValue(tidy);
+    q.addBindValue(id);
+    if (!q.exec()) {
+        fail(error, q.lastError().text());
+        return std::nullopt;
+    }
+    return progress::NameProblem::None;
+}
+
+bool removePupil(QSqlDatabase& db, qint64 id, const KeepCopy& keepCopy, QString* error) {
+    if (!db.transaction())
+        return fail(error, db.lastError().text());
+    const auto rollback = [&db, error](const QString& why) {
+        db.rollback();
+        return fail(error, why);
+    };
+    QSqlQuery q(db);
+    // The row held until the end: a seat's answer for this pupil waits, then is passed over.
+    q.prepare(QStringLiteral("SELECT name FROM pupils WHERE id = ? FOR UPDATE"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return rollback(q.lastError().text());
+    if (!q.next())
+        return rollback(QStringLiteral("no pupil %1 on the roster").arg(id));
+    const progress::Child pupil{id, q.value(0).toString()};
+    bool ok = false;
+    const QList<ClassAnswer> answers = answersOf(db, id, &ok);
+    if (!ok)
+        return rollback(db.lastError().text());
+    QString why;
+    if (!keepCopy(pupil, answers, &why))
+        return rollback(why);
+    q.prepare(QStringLiteral("SELECT kazukko_remove_pupil(?)"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return rollback(q.lastError().text());
+    if (!db.commit())
+        return rollback(db.lastError().text());
     return true;
 }
 

@@ -11,10 +11,12 @@
 #include "drill/Drill.h"
 #include "progress/Children.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace classroom {
@@ -70,6 +72,20 @@ QList<RosterLine> rosterLines(const QByteArray& file);
 std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
                                       QString* error);
 bool setPlan(QSqlDatabase& db, const QList<int>& dans, QString* error);
+// Whether this login may keep the roster (a teacher's); nothing when the
+// server did not say.
+std::optional<bool> keepsRoster(QSqlDatabase& db);
+// How many answers the server holds of each pupil who has any.
+QHash<qint64, int> answerCounts(QSqlDatabase& db, bool* ok);
+// The pupil's new name, if today's rules take it; nothing and `error` when
+// the server refused.
+std::optional<progress::NameProblem> renamePupil(QSqlDatabase& db, qint64 id, const QString& name,
+                                                 QString* error);
+// Takes a pupil and their answers off the class, once `keepCopy` has kept
+// those answers (false from it, and nothing is removed).
+using KeepCopy = std::function<bool(const progress::Child& pupil,
+                                    const QList<ClassAnswer>& answers, QString* error)>;
+bool removePupil(QSqlDatabase& db, qint64 id, const KeepCopy& keepCopy, QString* error);
 // "6,7" → {6, 7}; nothing when it is not a list of 段 from 1 to 9.
 std::optional<QList<int>> parsePlan(const QString& text);
 

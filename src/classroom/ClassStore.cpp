@@ -2,6 +2,9 @@
 
 #include "Outbox.h"
 
+#include "progress/Csv.h"
+
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -14,6 +17,7 @@ namespace classroom {
 namespace {
 
 const QString PupilKey = QStringLiteral("pupil");
+const QString KeeperKey = QStringLiteral("keeps-roster");
 
 } // namespace
 
@@ -51,6 +55,14 @@ bool ClassStore::open() {
         emit stateChanged();
     });
     connect(link_, &ClassLink::copiesChanged, this, &ClassStore::changed);
+    keepsRoster_ = outbox_->setting(KeeperKey) == QLatin1String("1");
+    connect(link_, &ClassLink::rosterKeeperKnown, this, [this](bool keeps) {
+        if (keeps == keepsRoster_)
+            return;
+        keepsRoster_ = keeps;
+        outbox_->setSetting(KeeperKey, keeps ? QStringLiteral("1") : QStringLiteral("0"));
+        emit stateChanged();
+    });
     thread_.start();
     QMetaObject::invokeMethod(link_, &ClassLink::start, Qt::QueuedConnection);
     const qint64 pupil = currentChild().id;
@@ -143,6 +155,92 @@ progress::NameProblem ClassStore::renameChild(qint64, const QString&) {
 bool ClassStore::removeChild(qint64, QDate, QString*) {
     error_ = QStringLiteral("クラスの　なまえは　せんせいが　きめます");
     return false;
+}
+
+void ClassStore::watchClass(bool on) {
+    if (link_)
+        QMetaObject::invokeMethod(
+            link_, [link = link_, on] { link->watchClass(on); }, Qt::QueuedConnection);
+}
+
+void ClassStore::teach(std::function<void(QSqlDatabase&, Reply&)> work, QObject* context,
+                       Done done) {
+    QPointer<QObject> receiver(context);
+    const auto answer = [this, receiver, done](const Reply& reply) {
+        // Back on the window's thread; the store outlives the link's work
+        // (its destructor waits for it), the caller may not have.
+        QMetaObject::invokeMethod(
+            this,
+            [receiver, done, reply] {
+                if (receiver)
+                    done(reply);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!link_) {
+        Reply reply;
+        reply.error = error_;
+        answer(reply);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        link_,
+        [link = link_, work = std::move(work), answer] {
+            Reply reply;
+            QString why;
+            if (!link->withServer([&](QSqlDatabase& db) { work(db, reply); }, &why)) {
+                reply.done = false;
+                reply.error = why;
+            }
+            answer(reply);
+        },
+        Qt::QueuedConnection);
+}
+
+void ClassStore::addPupils(const QList<RosterLine>& lines, QObject* context, Done done) {
+    teach(
+        [lines](QSqlDatabase& db, Reply& reply) {
+            const std::optional<RosterResult> result = classroom::addPupils(db, lines, &reply.error);
+            reply.done = result.has_value();
+            if (result)
+                reply.roster = *result;
+        },
+        context, std::move(done));
+}
+
+void ClassStore::renamePupil(qint64 id, const QString& name, QObject* context, Done done) {
+    teach(
+        [id, name](QSqlDatabase& db, Reply& reply) {
+            const auto problem = classroom::renamePupil(db, id, name, &reply.error);
+            reply.done = problem == progress::NameProblem::None;
+            if (problem)
+                reply.problem = *problem;
+        },
+        context, std::move(done));
+}
+
+void ClassStore::removePupil(qint64 id, const QString& copyFolder, QDate today, QObject* context,
+                             Done done) {
+    teach(
+        [id, copyFolder, today](QSqlDatabase& db, Reply& reply) {
+            const auto keep = [&](const progress::Child& pupil, const QList<ClassAnswer>& answers,
+                                  QString* why) {
+                progress::ChildRows rows{pupil.name, {}};
+                for (const ClassAnswer& a : answers)
+                    rows.rows.append(a.answer);
+                return progress::writeRemovedCopy(copyFolder, rows, today, &reply.copyPath, why);
+            };
+            reply.done = classroom::removePupil(db, id, keep, &reply.error);
+        },
+        context, std::move(done));
+}
+
+void ClassStore::setPlan(const QList<int>& dans, QObject* context, Done done) {
+    teach(
+        [dans](QSqlDatabase& db, Reply& reply) {
+            reply.done = classroom::setPlan(db, dans, &reply.error);
+        },
+        context, std::move(done));
 }
 
 QList<int> ClassStore::plan() const {

@@ -10,8 +10,10 @@
 #include "ClassServer.h"
 #include "services/ChildRecord.h"
 
+#include <QDate>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace classroom {
@@ -45,6 +47,30 @@ public:
     bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr) override;
     QList<int> plan() const override;
 
+    // The teacher's side. Whether this login keeps the roster, as the
+    // server last said (false until it has said so).
+    bool keepsRoster() const { return keepsRoster_; }
+    // Every pupil's answers brought back, not only the current one's.
+    void watchClass(bool on);
+
+    // What the server did with a change to the roster or the plan.
+    struct Reply {
+        bool done = false; // false: `error` says why nothing changed
+        QString error;
+        RosterResult roster;                                  // names added
+        progress::NameProblem problem = progress::NameProblem::None; // a name refused
+        QString copyPath;                                     // a removed pupil's answers
+    };
+    using Done = std::function<void(const Reply&)>;
+    // Each goes to the server from the sender's thread; `done` is called
+    // here, unless `context` has gone by then.
+    void addPupils(const QList<RosterLine>& lines, QObject* context, Done done);
+    void renamePupil(qint64 id, const QString& name, QObject* context, Done done);
+    // The pupil's answers go to a CSV file in `copyFolder` first.
+    void removePupil(qint64 id, const QString& copyFolder, QDate today, QObject* context,
+                     Done done);
+    void setPlan(const QList<int>& dans, QObject* context, Done done);
+
     LinkState state() const { return state_; }
     QString stateDetail() const { return detail_; }
     // The line the page shows about the class.
@@ -57,6 +83,7 @@ signals:
 
 private:
     QList<ClassAnswer> pupilAnswers(qint64 pupil) const;
+    void teach(std::function<void(QSqlDatabase&, Reply&)> work, QObject* context, Done done);
 
     ClassConfig config_;
     QString outboxPath_;
@@ -66,6 +93,7 @@ private:
     QThread thread_;
     ClassLink* link_ = nullptr;
     bool open_ = false;
+    bool keepsRoster_ = false;
     QString error_;
     LinkState state_ = LinkState::Trying;
     QString detail_;

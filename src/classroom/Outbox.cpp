@@ -243,6 +243,13 @@ QList<ClassAnswer> Outbox::heard(qint64 pupil) const {
     return out;
 }
 
+int Outbox::heardCount(qint64 pupil) const {
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(QStringLiteral("SELECT count(*) FROM heard WHERE pupil = ?"));
+    q.addBindValue(pupil);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
+}
+
 bool Outbox::setHeard(qint64 pupil, const QList<ClassAnswer>& answers) {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (!db.transaction())

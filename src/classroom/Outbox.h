@@ -39,6 +39,7 @@ public:
     bool setPlan(const QList<int>& dans);
     QList<ClassAnswer> heard(qint64 pupil) const;
     bool setHeard(qint64 pupil, const QList<ClassAnswer>& answers);
+    int heardCount(qint64 pupil) const; // -1 when it cannot be read
 
     QString setting(const QString& key) const;
     bool setSetting(const QString& key, const QString& value);

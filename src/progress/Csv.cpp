@@ -1,9 +1,12 @@
 #include "Csv.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,6 +165,36 @@ QStringList parseCsvLine(const QString& line) {
     }
     out << field;
     return out;
+}
+
+namespace {
+
+QString fileSafe(const QString& name) {
+    QString out;
+    for (const QChar c : name)
+        out += c.isLetterOrNumber() ? c : u'_';
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+} // namespace
+
+bool writeRemovedCopy(const QString& folder, const ChildRows& child, QDate today, QString* path,
+                      QString* error) {
+    const QDir dir(folder);
+    const QString stem = QStringLiteral("progress-removed-%1-%2")
+                             .arg(fileSafe(child.name), today.toString(Qt::ISODate));
+    QString copy = dir.filePath(stem + QStringLiteral(".csv"));
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = dir.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".csv"));
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || !writeCsv(out, {child}) || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    if (path)
+        *path = copy;
+    return true;
 }
 
 } // namespace progress

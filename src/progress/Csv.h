@@ -42,6 +42,10 @@ std::optional<CsvAnswer> csvAnswer(const QStringList& fields);
 QList<CsvAnswer> csvAnswers(const ChildRows& child);
 // Writes the header and every child's rows; false when the device refused.
 bool writeCsv(QIODevice& out, const QList<ChildRows>& children);
+// The answers of a child about to be removed, kept in `folder` as
+// "progress-removed-<name>-<date>.csv" (numbered when that is taken).
+bool writeRemovedCopy(const QString& folder, const ChildRows& child, QDate today, QString* path,
+                      QString* error);
 // Splits one line as writeCsv wrote it (quoted fields included).
 QStringList parseCsvLine(const QString& line);
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,13 +44,6 @@ const char* const Version1Columns = "round, round_started, at, i, j, mode, right
 const char* const CurrentKey = "child";
 
 // A name as part of a file name: letters stay, anything else becomes "_".
-QString fileSafe(const QString& name) {
-    QString out;
-    for (const QChar c : name)
-        out += c.isLetterOrNumber() ? c : u'_';
-    return out.isEmpty() ? QStringLiteral("_") : out;
-}
-
 } // namespace
 
 QString ProgressStore::defaultPath() {
@@ -401,19 +393,10 @@ bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
         return false;
     }
     // The copy first: a slip of the finger loses nothing.
-    const QDir folder = QFileInfo(path_).absoluteDir();
-    const QString stem = QStringLiteral("progress-removed-%1-%2")
-                             .arg(fileSafe(child.name), today.toString(Qt::ISODate));
-    QString copy = folder.filePath(stem + QStringLiteral(".csv"));
-    for (int n = 2; QFileInfo::exists(copy); ++n)
-        copy = folder.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".csv"));
-    QSaveFile out(copy);
-    if (!out.open(QIODevice::WriteOnly) ||
-        !progress::writeCsv(out, {progress::ChildRows{child.name, answersOf(id)}}) ||
-        !out.commit()) {
-        error_ = out.errorString();
+    QString copy;
+    if (!progress::writeRemovedCopy(QFileInfo(path_).absolutePath(),
+                                    {child.name, answersOf(id)}, today, &copy, &error_))
         return false;
-    }
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);
     bool done = db.transaction();

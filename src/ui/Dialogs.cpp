@@ -60,6 +60,10 @@ public:
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), AppTitle, suggested,
                                             filter);
     }
+    QString openFileName(const QString& folder, const QString& filter) override {
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), AppTitle, folder,
+                                            filter);
+    }
 };
 
 DesktopDialogs desktop;

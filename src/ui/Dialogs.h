@@ -18,6 +18,8 @@ public:
     virtual bool confirm(const QString& text) = 0;
     // Where to save a file; empty when the user changed their mind.
     virtual QString saveFileName(const QString& suggested, const QString& filter) = 0;
+    // A file to read; empty when the user changed their mind.
+    virtual QString openFileName(const QString& folder, const QString& filter) = 0;
 };
 
 // Installs another implementation (nullptr: the real one); returns the old one.

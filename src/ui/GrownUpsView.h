@@ -36,6 +36,9 @@ struct GrownUpsServices {
     services::ChildRecord* store = nullptr;
     QString pluginPath;
     const drill::Clock* clock = nullptr;
+    // Every child in the list, though their names are kept elsewhere: the
+    // teacher's view of a class.
+    bool everyChild = false;
 };
 
 class GrownUpsView final : public QWidget {

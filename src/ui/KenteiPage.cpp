@@ -10,6 +10,7 @@
 #include "ModeButton.h"
 #include "Scaling.h"
 #include "Speech.h"
+#include "TeacherView.h"
 #include "classroom/ClassStore.h"
 #include "facts/QuizSheet.h"
 #include "facts/TextServices.h"
@@ -445,10 +446,26 @@ GrownUpsView* KenteiPage::grownUpsView() const {
     return grownUps_;
 }
 
+TeacherView* KenteiPage::teacherView() const {
+    return teacher_;
+}
+
 void KenteiPage::openGrownUps() {
     showChoosing(grownUpsButton);
     if (!store_ || !store_->canRead()) {
         showStatus(QStringLiteral("きろくが　ないので　みられません"));
+        return;
+    }
+    // A teacher's login opens the whole class; the server has said whose it is.
+    auto* classStore = dynamic_cast<classroom::ClassStore*>(store_.get());
+    if (classStore && classStore->keepsRoster()) {
+        if (!teacher_)
+            teacher_ = new TeacherView(
+                {classStore, s_.reportsPlugin, s_.clock, QFileInfo(s_.storePath).absolutePath()},
+                window());
+        teacher_->show();
+        teacher_->raise();
+        teacher_->activateWindow();
         return;
     }
     if (!grownUps_) {

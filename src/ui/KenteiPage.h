@@ -38,6 +38,7 @@ class DanButton;
 class FactMap;
 class GrownUpsGate;
 class GrownUpsView;
+class TeacherView;
 
 // What the page touches, handed in so tests can stand in for each.
 struct KenteiServices {
@@ -96,6 +97,7 @@ public:
     void openGate();
     void openGrownUps();
     GrownUpsView* grownUpsView() const;
+    TeacherView* teacherView() const; // a teacher's login: the class
 
     // Controls, named for tests and screen readers.
     std::array<DanButton*, 10> danButtons{}; // [1..9]
@@ -154,6 +156,7 @@ private:
     QTimer* voiceDone_ = nullptr;
     QTimer* questionVoice_ = nullptr;
     QPointer<GrownUpsView> grownUps_;
+    QPointer<TeacherView> teacher_;
 
     std::unique_ptr<drill::Round> round_;
     drill::Mode roundMode_ = drill::Mode::Agari;

@@ -29,6 +29,9 @@ public:
                                    QDate first, QDate last, QWidget* parent) = 0;
     // The card as one A4 page; false and `error` when it could not be written.
     virtual bool writeCardPdf(const progress::Card& card, const QString& path, QString* error) = 0;
+    // A class's cards in one PDF, an A4 page each, titled `title`.
+    virtual bool writeCardsPdf(const QList<progress::Card>& cards, const QString& title,
+                               const QString& path, QString* error) = 0;
     // Through the desktop's print dialog; false when nothing was printed.
     virtual bool printCard(const progress::Card& card, QWidget* parent) = 0;
 };
@@ -41,5 +44,5 @@ QString reportsPluginPath(const QString& programPath);
 
 } // namespace ui
 
-#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/3"
+#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/4"
 Q_DECLARE_INTERFACE(ui::ReportsPlugin, KazukkoReportsPlugin_iid)

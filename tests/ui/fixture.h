@@ -21,7 +21,7 @@
 namespace testing {
 
 struct Shown {
-    enum Kind { Error, Message, Beep, Confirm, Save } kind;
+    enum Kind { Error, Message, Beep, Confirm, Save, Open } kind;
     QString text;
 };
 
@@ -38,6 +38,10 @@ public:
         shown.push_back({Shown::Save, suggested});
         return saveAnswer;
     }
+    QString openFileName(const QString& folder, const QString&) override {
+        shown.push_back({Shown::Open, folder});
+        return openAnswer;
+    }
 
     QStringList texts(Shown::Kind kind) const {
         QStringList out;
@@ -51,6 +55,7 @@ public:
     std::vector<Shown> shown;
     bool confirmAnswer = false;
     QString saveAnswer;
+    QString openAnswer;
 };
 
 class ProgramFolder {

@@ -1,0 +1,59 @@
+#pragma once
+// What the grown-ups' windows share: plain buttons, tables that say in words
+// what a chart draws, sentences in place of what has nothing to show, and
+// list boxes heard with their values.
+
+#include "drill/Drill.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace ui {
+
+class Announcer;
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& text);
+QString dayText(QDate day); // "3月5日"
+// A fact as the grown-up reads it, "3×7＝21", and as it is heard.
+QString factText(drill::Fact f);
+QString factSpoken(drill::Fact f);
+// A path that may break after its slashes, so a narrow line can hold it.
+QString breakable(const QString& path);
+
+// A table that says in words what a chart draws. Tab leaves it; the arrows
+// move within it, each cell heard with its row and column.
+QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& spokenName,
+                         const QStringList& columns);
+// One row of such a table: its heading and its cells, each heard with both.
+void addRow(QTableWidget* t, const QString& heading, const QStringList& cells,
+            const QString& spokenHeading = {});
+
+// Tab into such a table lands on a cell, heard with its row and column,
+// not on the table as a whole.
+class CellOnFocus final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The sentence shown on a page instead of what has nothing to show; a
+// stop of its own, so Tab reaches it by ear.
+QLabel* emptyNote(QWidget* parent, const QString& name);
+void showNote(QLabel* note, const QString& text);
+
+// A closed list box tells a screen reader its label, not its value (Qt
+// gives it no text to read): the label, heard, carries the value too, and
+// a change made by the keyboard is said.
+void valueHeard(QLabel* label, QComboBox* box, Announcer* announcer);
+
+} // namespace ui
