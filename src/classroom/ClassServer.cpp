@@ -56,7 +56,7 @@ const char* const SchemaV1[] = {
     // A pupil leaves with their answers, and only so: the teacher cannot
     // erase answers otherwise. The function runs as the tables' owner, with
     // the path fixed to their schema.
-    R"(DO $$ BEGIN
+    R"(DO $do$ BEGIN
         EXECUTE format($f$
             CREATE OR REPLACE FUNCTION kazukko_remove_pupil(who bigint) RETURNS bigint
             LANGUAGE plpgsql SECURITY DEFINER SET search_path = %I, pg_temp AS $body$
@@ -69,8 +69,8 @@ const char* const SchemaV1[] = {
                     RAISE EXCEPTION 'no pupil %%', who;
                 END IF;
                 RETURN removed;
-            END $body$$f$, current_schema());
-    END $$)",
+            END $body$ $f$, current_schema());
+    END $do$)",
     "REVOKE ALL ON FUNCTION kazukko_remove_pupil(bigint) FROM PUBLIC",
     "GRANT EXECUTE ON FUNCTION kazukko_remove_pupil(bigint) TO kazukko_teacher",
 };

@@ -252,6 +252,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
+    store_ = s_.store;
     if (s_.store) {
         // Answers from every seat come in while the view is open.
         s_.store->watchClass(true);
@@ -275,8 +276,8 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
 }
 
 TeacherView::~TeacherView() {
-    if (s_.store)
-        s_.store->watchClass(false);
+    if (store_)
+        store_->watchClass(false);
 }
 
 void TeacherView::changeEvent(QEvent* event) {

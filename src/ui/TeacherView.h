@@ -109,6 +109,7 @@ private:
     void say(const QString& text, const QString& spoken = {});
 
     TeacherServices s_;
+    QPointer<classroom::ClassStore> store_; // may go before the window does
     ReportsPlugin* plugin_ = nullptr;
     QList<progress::Child> pupils_;
     QHash<qint64, QList<drill::RecordedAnswer>> rows_;
