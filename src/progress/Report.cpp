@@ -3,6 +3,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 #include <cmath>
 
 namespace progress {
@@ -48,25 +50,37 @@ double median(QList<double> v) {
 
 } // namespace
 
+namespace {
+
+qint64 startOf(QDate day) {
+    return day.startOfDay().toMSecsSinceEpoch();
+}
+
+} // namespace
+
 QList<RecordedAnswer> within(const QList<RecordedAnswer>& rows, Period period, QDate today) {
+    // Bounds in milliseconds: a class's thousands of rows are not each
+    // turned into a local date.
     const QDate from = firstDay(period, today);
+    const qint64 low = from.isValid() ? startOf(from) : std::numeric_limits<qint64>::min();
+    const qint64 high = startOf(today.addDays(1));
     QList<RecordedAnswer> out;
-    for (const RecordedAnswer& r : rows) {
-        const QDate day = dayOf(r.at);
-        if ((!from.isValid() || day >= from) && day <= today)
+    for (const RecordedAnswer& r : rows)
+        if (r.at >= low && r.at < high)
             out.append(r);
-    }
     return out;
 }
 
 QDate periodStart(const QList<RecordedAnswer>& rows, Period period, QDate today) {
-    QDate from = firstDay(period, today);
+    const QDate from = firstDay(period, today);
     if (from.isValid())
         return from;
-    from = today;
+    if (rows.isEmpty())
+        return today;
+    qint64 first = rows.front().at;
     for (const RecordedAnswer& r : rows)
-        from = std::min(from, dayOf(r.at));
-    return from;
+        first = std::min(first, r.at);
+    return std::min(today, dayOf(first));
 }
 
 Scale niceScale(double largest, int lines, double least) {
@@ -100,10 +114,14 @@ QList<DayCount> perDay(const QList<RecordedAnswer>& rows, Period period, QDate t
         return {};
     const QDate from = periodStart(kept, period, today);
     QList<DayCount> out;
-    for (QDate d = from; d <= today; d = d.addDays(1))
+    std::vector<qint64> starts; // each day's first millisecond
+    for (QDate d = from; d <= today; d = d.addDays(1)) {
         out.append(DayCount{d, 0, 0});
+        starts.push_back(startOf(d));
+    }
     for (const RecordedAnswer& r : kept) {
-        DayCount& c = out[from.daysTo(dayOf(r.at))];
+        const auto day = std::upper_bound(starts.begin(), starts.end(), r.at) - starts.begin() - 1;
+        DayCount& c = out[std::max<qsizetype>(0, day)];
         (r.right ? c.right : c.wrong) += 1;
     }
     return out;

@@ -299,6 +299,7 @@ void TeacherView::reload() {
     rows_.clear();
     for (const progress::Child& p : pupils_)
         rows_.insert(p.id, s_.store->answersOf(p.id));
+    renderStamps();
     render();
     renderRoster();
     renderPlan();
@@ -310,9 +311,8 @@ void TeacherView::render() {
     QHash<qint64, QList<drill::RecordedAnswer>> shown;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
         shown.insert(it.key(), progress::within(it.value(), period(), today()));
-    renderStamps();
     renderNigate(shown);
-    renderDays(shown);
+    renderDays();
 }
 
 void TeacherView::renderStamps() {
@@ -362,21 +362,23 @@ void TeacherView::renderStamps() {
 void TeacherView::renderNigate(const QHash<qint64, QList<drill::RecordedAnswer>>& shown) {
     // A fact counts once per pupil who finds it にがて, against those who
     // answered it in the period at all.
-    QMap<std::pair<int, int>, int> nigate;
-    QMap<std::pair<int, int>, int> answered;
+    std::array<int, 81> nigate{};
+    std::array<int, 81> answered{};
     for (const progress::Child& p : pupils_) {
-        const QList<drill::RecordedAnswer>& rows = shown[p.id];
-        for (const progress::NigateFact& f : progress::nigateFacts(rows))
-            ++nigate[{f.fact.i, f.fact.j}];
-        QSet<std::pair<int, int>> seen;
-        for (const drill::RecordedAnswer& a : rows)
-            seen.insert({a.fact.i, a.fact.j});
-        for (const auto& f : seen)
-            ++answered[f];
+        const std::array<drill::Standing, 81> standings = drill::standings(shown.value(p.id));
+        for (std::size_t k = 0; k < standings.size(); ++k) {
+            nigate[k] += standings[k] == drill::Standing::Nigate;
+            answered[k] += standings[k] != drill::Standing::NotAsked;
+        }
     }
-    QList<std::pair<int, int>> order = nigate.keys();
-    std::stable_sort(order.begin(), order.end(),
-                     [&nigate](const auto& a, const auto& b) { return nigate[a] > nigate[b]; });
+    QList<drill::Fact> order;
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            if (nigate[drill::factIndex({i, j})] > 0)
+                order.append({i, j});
+    std::stable_sort(order.begin(), order.end(), [&nigate](drill::Fact a, drill::Fact b) {
+        return nigate[drill::factIndex(a)] > nigate[drill::factIndex(b)];
+    });
     nigateTable->setRowCount(0);
     nigateEmpty->setVisible(order.isEmpty());
     nigateTable->setVisible(!order.isEmpty());
@@ -384,40 +386,53 @@ void TeacherView::renderNigate(const QHash<qint64, QList<drill::RecordedAnswer>>
         showNote(nigateEmpty, QStringLiteral("この期間に、クラスでにがての九九はありません。"));
         return;
     }
-    for (const auto& f : order) {
-        const drill::Fact fact{f.first, f.second};
-        addRow(nigateTable, factText(fact),
-               {QStringLiteral("%1人").arg(nigate[f]), QStringLiteral("%1人").arg(answered[f])},
-               factSpoken(fact));
-    }
+    for (const drill::Fact f : order)
+        addRow(nigateTable, factText(f),
+               {QStringLiteral("%1人").arg(nigate[drill::factIndex(f)]),
+                QStringLiteral("%1人").arg(answered[drill::factIndex(f)])},
+               factSpoken(f));
 }
 
-void TeacherView::renderDays(const QHash<qint64, QList<drill::RecordedAnswer>>& shown) {
-    QList<drill::RecordedAnswer> all;
-    QMap<QDate, QSet<qint64>> who;
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
-        all += it.value();
-        for (const drill::RecordedAnswer& a : it.value())
-            who[progress::dayOf(a.at)].insert(it.key());
+void TeacherView::renderDays() {
+    // Each pupil's days, added up: the class's answers and how many answered.
+    // Every pupil's days run to today, so together they leave no gap.
+    struct Day {
+        int right = 0;
+        int wrong = 0;
+        int pupils = 0;
+    };
+    QMap<QDate, Day> days;
+    for (const progress::Child& p : pupils_) {
+        for (const progress::DayCount& d : progress::perDay(rows_.value(p.id), period(), today())) {
+            Day& sum = days[d.day];
+            sum.right += d.right;
+            sum.wrong += d.wrong;
+            sum.pupils += d.right + d.wrong > 0;
+        }
     }
+    QList<progress::DayCount> counts;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        counts.append({it.key(), it->right, it->wrong});
+    const bool none = std::all_of(counts.begin(), counts.end(), [](const progress::DayCount& d) {
+        return d.right + d.wrong == 0;
+    });
     dayTable->setRowCount(0);
-    dayEmpty->setVisible(all.isEmpty());
-    dayTable->setVisible(!all.isEmpty());
+    dayEmpty->setVisible(none);
+    dayTable->setVisible(!none);
     delete dayChart;
     dayChart = nullptr;
-    if (all.isEmpty()) {
+    if (none) {
         showNote(dayEmpty, QStringLiteral("この期間の答えはありません。期間を「すべて」に"
                                           "すると、前の答えも見られます。"));
         return;
     }
-    const QList<progress::DayCount> days = progress::perDay(all, period(), today());
-    for (const progress::DayCount& d : days)
+    for (const progress::DayCount& d : counts)
         if (d.right + d.wrong > 0)
             addRow(dayTable, dayText(d.day),
                    {QString::number(d.right), QString::number(d.wrong),
-                    QStringLiteral("%1人").arg(who.value(d.day).size())});
+                    QStringLiteral("%1人").arg(days.value(d.day).pupils)});
     if (plugin_) {
-        dayChart = plugin_->dayChart(days, this);
+        dayChart = plugin_->dayChart(counts, this);
         if (dayChart)
             dayPage_->insertWidget(1, dayChart, 2);
     }
@@ -488,6 +503,10 @@ QString TeacherView::pupilName(qint64 id) const {
         if (p.id == id)
             return p.name;
     return {};
+}
+
+GrownUpsView* TeacherView::pupilView() const {
+    return pupilView_;
 }
 
 GrownUpsView* TeacherView::openPupil(qint64 id) {

@@ -52,7 +52,7 @@ public:
     progress::Period period() const;
     // The pupil's own view, as at home, over the class's record.
     GrownUpsView* openPupil(qint64 id);
-    GrownUpsView* pupilView() const { return pupilView_; }
+    GrownUpsView* pupilView() const;
     bool busy() const { return busy_; }
     // The class's cards, a page each, in the roster's order.
     QList<progress::Card> cards() const;
@@ -91,7 +91,7 @@ private:
     void render();
     void renderStamps();
     void renderNigate(const QHash<qint64, QList<drill::RecordedAnswer>>& shown);
-    void renderDays(const QHash<qint64, QList<drill::RecordedAnswer>>& shown);
+    void renderDays();
     void renderRoster();
     void renderPlan();
     void showServer();
