@@ -96,18 +96,29 @@ ProgressStore::Check ProgressStore::check(bool mayMigrate, bool mayCreate) {
     const int version = q.value(0).toInt();
     if (version > SchemaVersion)
         return Check::Newer;
+    // Children are found and answers read in order by their ids: an id that
+    // is not the row's own key can be empty, and then nothing comes back.
+    const auto keyedById = [&q](const QString& table) {
+        q.prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0 "
+                                 "HAVING count(*) = 1 AND max(name = 'id' AND pk = 1 AND "
+                                 "upper(type) = 'INTEGER') = 1"));
+        q.addBindValue(table);
+        return q.exec() && q.next();
+    };
     if (version == SchemaVersion) {
         // The tables must be what this version writes.
         const bool ours = q.exec(QStringLiteral("SELECT id, child, %1 FROM answers LIMIT 0")
                                      .arg(QLatin1String(Version1Columns))) &&
                           q.exec(QStringLiteral("SELECT id, name FROM children LIMIT 0")) &&
-                          q.exec(QStringLiteral("SELECT key, value FROM settings LIMIT 0"));
+                          q.exec(QStringLiteral("SELECT key, value FROM settings LIMIT 0")) &&
+                          keyedById(QStringLiteral("answers")) &&
+                          keyedById(QStringLiteral("children"));
         return ours ? Check::Usable : Check::Unusable;
     }
     if (version == 1) {
-        // The answers are read in the order of their id: without one, none could be.
         if (!q.exec(QStringLiteral("SELECT id, %1 FROM answers LIMIT 0")
-                        .arg(QLatin1String(Version1Columns))))
+                        .arg(QLatin1String(Version1Columns))) ||
+            !keyedById(QStringLiteral("answers")))
             return Check::Unusable;
         return mayMigrate && migrateFrom1() ? Check::Usable : Check::NotMigrated;
     }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -28,8 +29,8 @@ void makeDatabase(const QString& path, int version, const QString& sql = {}) {
         db.setDatabaseName(path);
         QVERIFY(db.open());
         QSqlQuery q(db);
-        if (!sql.isEmpty())
-            QVERIFY(q.exec(sql));
+        for (const QString& statement : sql.split(u';', Qt::SkipEmptyParts))
+            QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
         QVERIFY(q.exec(u"PRAGMA user_version = %1"_s.arg(version)));
         db.close();
     }
@@ -115,6 +116,15 @@ void ProgressStoreTest::unusableFilesAreMovedAside_data() {
         << QByteArray() << 1
         << u"CREATE TABLE answers (round TEXT, round_started INTEGER, at INTEGER, i INTEGER, "
            "j INTEGER, mode TEXT, right INTEGER, seconds REAL)"_s;
+    // The children's ids could be empty: none of them could be chosen.
+    QTest::newRow("a record whose children's id is no key")
+        << QByteArray() << 2
+        << u"CREATE TABLE children (id INTEGER PRIRAY MKEY, name TEXT NOT NULL);"
+           "INSERT INTO children (name) VALUES ('たろう');"
+           "CREATE TABLE answers (id INTEGER PRIMARY KEY, round TEXT, round_started INTEGER, "
+           "at INTEGER, i INTEGER, j INTEGER, mode TEXT, right INTEGER, seconds REAL, "
+           "child INTEGER);"
+           "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"_s;
 }
 
 void ProgressStoreTest::unusableFilesAreMovedAside() {
