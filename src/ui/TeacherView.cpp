@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -354,7 +355,9 @@ void TeacherView::renderStamps() {
             cell(QString::number(hanamaru),
                  QStringLiteral("%1　はなまる　%2つ").arg(p.name).arg(hanamaru)));
     }
-    if (row >= 0 && row < stampTable->rowCount())
+    // Only where the teacher is: a table's new current cell is announced as
+    // if it had the focus.
+    if (stampTable->hasFocus() && row >= 0 && row < stampTable->rowCount())
         stampTable->setCurrentCell(row, std::max(column, 0));
     openButton->setEnabled(!pupils_.isEmpty());
 }
@@ -439,14 +442,24 @@ void TeacherView::renderDays() {
 }
 
 void TeacherView::renderRoster() {
+    // Brought in line item by item, not rebuilt: the teacher's place in the
+    // list and the name being typed stay as they are.
     const qint64 chosen = chosenPupil();
-    pupilList->clear();
-    for (const progress::Child& p : pupils_) {
-        auto* item = new QListWidgetItem(p.name, pupilList);
-        item->setData(Qt::UserRole, p.id);
-        if (p.id == chosen)
-            pupilList->setCurrentItem(item);
+    const QSignalBlocker quiet(pupilList);
+    for (int row = 0; row < int(pupils_.size()); ++row) {
+        QListWidgetItem* item = pupilList->item(row);
+        if (!item)
+            item = new QListWidgetItem(pupilList);
+        if (item->text() != pupils_[row].name)
+            item->setText(pupils_[row].name);
+        item->setData(Qt::UserRole, pupils_[row].id);
     }
+    while (pupilList->count() > pupils_.size())
+        delete pupilList->takeItem(pupilList->count() - 1);
+    if (chosenPupil() != chosen)
+        for (int row = 0; row < pupilList->count(); ++row)
+            if (pupilList->item(row)->data(Qt::UserRole).toLongLong() == chosen)
+                pupilList->setCurrentRow(row);
     const bool any = !pupils_.isEmpty();
     renameButton->setEnabled(any && !busy_);
     removeButton->setEnabled(any && !busy_);

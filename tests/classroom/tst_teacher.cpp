@@ -311,13 +311,23 @@ private slots:
         QVERIFY(loaded(view, Pupils));
         QTRY_VERIFY(teacher->keepsRoster());
 
-        // Add: one name, then one the rules refuse, then one already there.
-        view.nameEdit->setText(u"  みらい "_s);
-        QTest::mouseClick(view.addButton, Qt::LeftButton);
+        // Add: one name, typed and entered, then one the rules refuse, then
+        // one already there. The focus stays where the name is typed.
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.tabs->setCurrentWidget(view.pupilList->parentWidget());
+        view.pupilList->setCurrentRow(1);
+        view.nameEdit->setFocus();
+        view.nameEdit->clear();
+        QTest::keyClicks(view.nameEdit, u"  Mirai "_s);
+        QTest::keyClick(view.nameEdit, Qt::Key_Return);
         QTRY_COMPARE(view.pupilList->count(), Pupils + 1);
-        QCOMPARE(view.pupilList->item(Pupils)->text(), u"みらい"_s);
-        QCOMPARE(admin(u"SELECT count(*) FROM pupils WHERE name = 'みらい'"_s), u"1"_s);
-        QCOMPARE(view.message->text(), u"「みらい」を名簿に加えました。"_s);
+        QTRY_VERIFY(!view.busy());
+        QCOMPARE(view.pupilList->item(Pupils)->text(), u"Mirai"_s);
+        QCOMPARE(QApplication::focusWidget(), view.nameEdit);
+        QCOMPARE(view.nameEdit->text(), QString());
+        QCOMPARE(admin(u"SELECT count(*) FROM pupils WHERE name = 'Mirai'"_s), u"1"_s);
+        QCOMPARE(view.message->text(), u"「Mirai」を名簿に加えました。"_s);
         view.nameEdit->setText(u"1ねん"_s);
         QTest::mouseClick(view.addButton, Qt::LeftButton);
         QTRY_VERIFY(!view.busy());

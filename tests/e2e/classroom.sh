@@ -13,46 +13,22 @@ shots="$2"
 work="$(mktemp -d)"
 source "$(dirname "${BASH_SOURCE[0]}")/../common/desktop.sh"
 desktop_init "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../common/pg.sh"
 app_pid=""
-pg_bin=""
-run_pg() { # run_pg TOOL ARGS...: as postgres when the tests run as root
-    if ((EUID == 0)); then
-        setpriv --reuid=postgres --regid=postgres --init-groups "$pg_bin/$@"
-    else
-        "$pg_bin/$@"
-    fi
-}
 cleanup() {
     set +e
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -f "$work/pg/data/postmaster.pid" ]] && run_pg pg_ctl -D "$work/pg/data" -m fast -w stop >/dev/null
+    pg_cleanup
     desktop_cleanup
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-pg_bin="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
-if [[ -z "$pg_bin" || ! -x "$pg_bin/initdb" ]]; then
+if ! pg_available; then
     echo "SKIP: postgresql is not installed (apt install postgresql)"
     exit 77
 fi
-
-# The server: initdb into the work folder, a free port, the socket beside it.
-mkdir -p "$work/pg"
-if ((EUID == 0)); then
-    chmod 711 "$work" # postgres passes through to its own folder
-    chown postgres: "$work/pg"
-fi
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-run_pg initdb -D "$work/pg/data" -U admin --auth-local=trust --auth-host=scram-sha-256 \
-    -E UTF8 --locale=C.UTF-8 >"$work/initdb.log" 2>&1 || fail "initdb: $(cat "$work/initdb.log")"
-printf "port = %s\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%s'\nfsync = off\n" \
-    "$port" "$work/pg" >>"$work/pg/data/postgresql.conf"
-pg_start() { run_pg pg_ctl -D "$work/pg/data" -l "$work/pg/server.log" -w start >/dev/null; }
-pg_stop() { run_pg pg_ctl -D "$work/pg/data" -m fast -w stop >/dev/null; }
-admin_sql() { "$pg_bin/psql" -X -q -A -t -v ON_ERROR_STOP=1 -h "$work/pg" -p "$port" -U admin -d "${2:-kazukko}" -c "$1"; }
-pg_start
-admin_sql "CREATE DATABASE kazukko" postgres
+pg_init "$work/pg"
 admin_sql "CREATE ROLE seat LOGIN PASSWORD 'seat-pw'"
 printf '127.0.0.1:%s:kazukko:seat:seat-pw\n' "$port" >"$work/pgpass"
 chmod 600 "$work/pgpass"
@@ -60,20 +36,15 @@ export PGPASSFILE="$work/pgpass"
 
 mkdir -p "$shots" "$work/app"
 cp "$app_dir"/kazukko "$app_dir"/kazukko-reports.so "$app_dir"/*.wav "$work/app/"
-class_ini() { # class_ini HOME HOST USER
-    mkdir -p "$1/config/kazukko"
-    printf '[Class]\nhost=%s\nport=%s\ndbname=kazukko\nuser=%s\n' "$2" "$port" "$3" \
-        >"$1/config/kazukko/class.ini"
-}
 # The owner sets the class up and gives it its roster.
-class_ini "$work/owner" "$work/pg" admin
+class_ini "$work/owner/config" "$work/pg" admin
 owner() { XDG_CONFIG_HOME="$work/owner/config" "$work/app/kazukko" "$@"; }
 owner --class-setup >/dev/null || fail "--class-setup"
 admin_sql "GRANT kazukko_seat TO seat"
 printf 'なまえ\nたろう\nはなこ\n' >"$work/names.csv"
 owner --class-pupils "$work/names.csv" >/dev/null || fail "--class-pupils"
-class_ini "$work/a" 127.0.0.1 seat
-class_ini "$work/b" 127.0.0.1 seat
+class_ini "$work/a/config" 127.0.0.1 seat
+class_ini "$work/b/config" 127.0.0.1 seat
 
 start_xvfb
 start_seat() { # start_seat A|B

@@ -2,7 +2,9 @@
 real screen reader, Orca, says: its speech log, line by line.
 
 Run by orca.sh, which starts the display, the buses, speech and Orca.
-Usage: driver.py SPEECH_LOG PROGRAM_FOLDER AUDIO_FILE APP_LOG SPEECHD_LOG
+Usage: driver.py SPEECH_LOG PROGRAM_FOLDER AUDIO_FILE APP_LOG SPEECHD_LOG [teacher]
+With "teacher", the program is a teacher's seat in a class: its view of the
+class instead.
 """
 import os
 import re
@@ -11,6 +13,7 @@ import sys
 import time
 
 speech_log, folder, audio_file, app_log, speechd_log = sys.argv[1:6]
+teacher = sys.argv[6:7] == ["teacher"]
 # What a Japanese symbol table reads out for the program's punctuation (カギ
 # and カッコ stand in their closing ones too, テン in ナカテン). Not ピリオド:
 # Orca ends each utterance with a period of its own.
@@ -101,6 +104,61 @@ if not any("かずっこ　バージョン　1.0 フレーム" in l for l in spo
 passed("the window is spoken by its name, its caption's period left out")
 time.sleep(1.5)
 new_lines()
+
+
+def pass_the_gate():
+    """Answers the grown-ups' multiplication, heard in words."""
+    said = hears("the gate asks a multiplication in words", ["space"], must=["かける"])
+    question = next(line for line in reversed(said) if "かける" in line)
+    a, b = map(int, re.findall(r"(\d+) かける (\d+)", question)[0])
+    for digit in str(a * b):
+        key(digit, pause=0.15)
+
+
+def words_only(lines, symbols=r"[○！：]|white circle"):
+    for line in lines:
+        if re.search(symbols, line):
+            fail(f"Orca read a symbol: {line!r}")
+        if re.fullmatch(r"通知[ .]*", line):
+            fail("Orca spoke an empty notice")
+
+
+if teacher:
+    # A teacher's seat: the class, by keyboard, every cell in words.
+    first = len(spoken())
+    hears("Ctrl+Tab to けんてい", ["ctrl+Tab"] * 3, must=["けんてい"], seconds=10)
+    for _ in range(16):
+        key("Tab")
+        if any("おうちの　かた" in line for line in new_lines()):
+            break
+    else:
+        fail("Tab never reached おうちの　かた")
+    pass_the_gate()
+    hears("the teacher's login opens the class, its period heard with its value", ["Return"],
+          must=["先生へ　クラスの記録", "期間　過去7日間"], seconds=12)
+    hears("the close button", ["Tab"], must=["閉じる"])
+    hears("the tabs, the stamps first", ["Tab"], must=["はんこ"])
+    hears("a pupil's 段 in words: the name, the 段 and the stamps", ["Tab"],
+          must=["たろう　1の段　あがり"], seconds=6)
+    hears("Right: the next 段, none there", ["Right"], must=["たろう　2の段　はんこ　なし"])
+    hears("Down: the next pupil", ["Down"], must=["はなこ　2の段"])
+    hears("Enter opens that pupil's own view", ["Return"], must=["おうちの方へ", "子ども　はなこ"],
+          seconds=12)
+    hears("Escape comes back to the class", ["Escape"], must=["先生へ　クラスの記録"], seconds=8)
+    hears("the class's にがて", ["shift+Tab", "Right"], must=["にがて"], seconds=8)
+    hears("each fact in words, with how many find it にがて", ["Tab"],
+          must=["7かける8は56　にがての子　1人"], seconds=6)
+    hears("the roster", ["shift+Tab", "Right", "Right"], must=["名簿"], seconds=8)
+    hears("the list, then the name", ["Tab", "Tab"], must=["名簿", "名前"])
+    key("J", "i", "r", "o")
+    hears("a name added, heard, and nothing else", ["Return"],
+          must=["Jiroを　名簿に　加えました"], must_not=["段", "List with"], seconds=12)
+    hears("Escape closes the class", ["Escape"], must=["かずっこ　バージョン　1.0"], seconds=8)
+    words_only(spoken()[first:], r"[○◎！：＝]|white circle|イコール|ニジュウマル")
+    passed("every line in words")
+    key("ctrl+q")
+    print(f"{checks} passed, 0 failed")
+    sys.exit(0)
 
 # The toolbar: one stop before the tabs; arrows between the buttons; the key
 # of each in its description; F7 and F8 say what they set.
@@ -236,11 +294,7 @@ hears("the gate asks a multiplication in words", ["Tab", "space"],
       must=["おうちの　かたへ", "かける"])
 hears("a wrong answer is said before the gate closes", ["1", "Return"], must=["ちがいます"])
 time.sleep(1.8)
-said = hears("the gate again", ["space"], must=["かける"])
-question = next(line for line in reversed(said) if "かける" in line)
-a, b = map(int, re.findall(r"(\d+) かける (\d+)", question)[0])
-for digit in str(a * b):
-    key(digit, pause=0.15)
+pass_the_gate()
 
 # The grown-ups' view: its window, its lists with their values, every tab
 # left by Tab, the charts in words, and every result heard.
@@ -296,11 +350,7 @@ hears("Enter closes it", ["Return"], must=["かずっこ　バージョン　1.0
 
 # Words, never symbols, in everything Orca said; no empty notice.
 everything = spoken()
-for line in everything:
-    if re.search(r"[○！：]|white circle", line):
-        fail(f"Orca read a symbol: {line!r}")
-    if re.fullmatch(r"通知[ .]*", line):
-        fail("Orca spoke an empty notice")
+words_only(everything)
 passed(f"{len(everything)} lines spoken, every one in words")
 
 # What the synthesizer was given: no word for punctuation that the text it

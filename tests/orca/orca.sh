@@ -5,13 +5,15 @@
 # device. Every line Orca speaks is logged, and so is what speech-dispatcher
 # hands to the synthesizer once its symbol table has turned punctuation
 # into words. driver.py works every page and the grown-ups' view by
-# keyboard and reads both.
+# keyboard and reads both. Then, with a PostgreSQL server of its own, the
+# same program at a teacher's seat: the teacher's view of the class.
 # Every process it starts is ended by its PID. Usage: orca.sh APP_DIR
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 app_dir="$1"
 work="$(mktemp -d)"
 source "$here/../common/desktop.sh"
+source "$here/../common/pg.sh"
 app_pid=""
 cleanup() {
     # Everything is ended whatever fails here: a process already gone makes
@@ -24,6 +26,7 @@ cleanup() {
     # speech-dispatcher's output modules
     [[ -n "${speechd_pid:-}" ]] && pkill -P "$speechd_pid" 2>/dev/null
     end_accessibility
+    pg_cleanup
     desktop_cleanup
     # KEEP_ORCA_LOG=FILE keeps what Orca said.
     [[ -n "${KEEP_ORCA_LOG:-}" ]] && cp "$work/speech.log" "$KEEP_ORCA_LOG" 2>/dev/null &&
@@ -95,21 +98,50 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-(cd "$work/app" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-    ./kazukko >"$work/app.log" 2>&1) &
-app_pid=$!
-window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
+drive() { # drive [teacher]: the program started, worked by driver.py, ended by Ctrl+Q
+    (cd "$work/app" && exec env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb \
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+        ./kazukko >"$work/app.log" 2>&1) &
+    app_pid=$!
+    window_named 'かずっこ ver\. 1\.0' >/dev/null || fail "no main window"
 
-# Bounded, so that what went wrong is told and everything is still ended.
-timeout 330 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" \
-    "$work/app.log" "$work/speech-dispatcher.log" ||
-    fail "what Orca said was not right; the program said: $(grep -v CRITICAL "$work/app.log" | tail -5)
+    # Bounded, so that what went wrong is told and everything is still ended.
+    timeout 330 /usr/bin/python3 "$here/driver.py" "$work/speech.log" "$work/app" "$work/audio.raw" \
+        "$work/app.log" "$work/speech-dispatcher.log" "$@" ||
+        fail "what Orca said was not right; the program said: $(grep -v CRITICAL "$work/app.log" | tail -5)
 Orca said: $(tail -5 "$work/orca.log")"
 
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-((status == 0)) || fail "the program ended with $status"
+    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$app_pid" 2>/dev/null && fail "Ctrl+Q did not end the program"
+    local status=0
+    wait "$app_pid" || status=$?
+    app_pid=""
+    ((status == 0)) || fail "the program ended with $status"
+}
+drive
+
+# A teacher's seat: a class of two on a server of the test's own, たろう
+# with the stamp of the 1の段 going up and はなこ with 7×8 wrong.
+if ! pg_available; then
+    echo "SKIP the teacher's view: postgresql is not installed (apt install postgresql)"
+    exit 0
+fi
+pg_init "$work/pg"
+class_ini "$work/owner" "$work/pg" admin
+owner() { XDG_CONFIG_HOME="$work/owner" "$work/app/kazukko" "$@"; }
+owner --class-setup >/dev/null || fail "--class-setup"
+printf 'たろう\nはなこ\n' >"$work/names.txt"
+owner --class-pupils "$work/names.txt" >/dev/null || fail "--class-pupils"
+admin_sql "CREATE ROLE sensei LOGIN PASSWORD 'sensei-pw'; GRANT kazukko_teacher TO sensei"
+admin_sql "INSERT INTO answers (id, pupil, round, round_started, at, i, j, mode, right_answer, seconds)
+    SELECT gen_random_uuid(), p.id, 'r-' || p.name, t.ms, t.ms + j * 2000,
+           CASE p.name WHEN 'たろう' THEN 1 ELSE 7 END, CASE p.name WHEN 'たろう' THEN j ELSE 8 END,
+           'agari', p.name = 'たろう', 1.5
+    FROM pupils p, generate_series(1, 9) j, (SELECT (extract(epoch FROM now()) * 1000)::bigint AS ms) t
+    WHERE p.name = 'たろう' OR j = 1"
+printf '127.0.0.1:%s:kazukko:sensei:sensei-pw\n' "$port" >"$work/pgpass"
+chmod 600 "$work/pgpass"
+export PGPASSFILE="$work/pgpass"
+class_ini "$XDG_CONFIG_HOME" 127.0.0.1 sensei
+: >"$work/speech.log"
+drive teacher
