@@ -57,8 +57,13 @@ bool fill(const QString& path, const classroom::ClassConfig& config, int pupils,
             const qint64 at = now - qint64(mine - n) * 60 * 86'400'000 / mine;
             rows.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
                          k + 1,
-                         {QStringLiteral("r%1-%2").arg(k).arg(n / 9), at - 20'000, at,
-                          {dan, n % 9 + 1}, drill::Mode(n / 9 % 3), (n * 7 + k) % 13 != 0, 2.0}});
+                         {QStringLiteral("r%1-%2").arg(k).arg(n / 9),
+                          at - 20'000,
+                          at,
+                          {dan, n % 9 + 1},
+                          drill::Mode(n / 9 % 3),
+                          (n * 7 + k) % 13 != 0,
+                          2.0}});
         }
         if (!outbox.setHeard(k + 1, rows))
             return false;

@@ -316,7 +316,8 @@ int writeFromRecord(int argc, char** argv, const QString& program, const QComman
 
     if (parser.isSet(o.classCards)) {
         if (store.children.isEmpty())
-            return fail(QStringLiteral("the class has no pupils yet (add them with --class-pupils)"));
+            return fail(
+                QStringLiteral("the class has no pupils yet (add them with --class-pupils)"));
         QString why;
         ui::ReportsPlugin* plugin = ui::reportsPlugin(ui::reportsPluginPath(program), &why);
         if (!plugin)
@@ -327,8 +328,7 @@ int writeFromRecord(int argc, char** argv, const QString& program, const QComman
             cards.append(progress::cardFor(c.name, store.answersOf(c.id), today));
         if (!plugin->writeCardsPdf(cards, QStringLiteral("九九カード　クラス"),
                                    parser.value(o.classCards), &why))
-            return fail(
-                QStringLiteral("cannot write %1: %2").arg(parser.value(o.classCards), why));
+            return fail(QStringLiteral("cannot write %1: %2").arg(parser.value(o.classCards), why));
     }
     return 0;
 }
@@ -347,9 +347,8 @@ std::optional<int> runCommandLine(int argc, char** argv, const QString& program)
     const Options o;
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions(
-        {o.card, o.csv, o.child, o.classSetup, o.classPupils, o.classPlan, o.classCards, o.help,
-         o.version});
+    parser.addOptions({o.card, o.csv, o.child, o.classSetup, o.classPupils, o.classPlan,
+                       o.classCards, o.help, o.version});
     parser.addOptions(qtOptions());
     if (!parser.parse(args))
         return fail(parser.errorText() + QStringLiteral(" (see kazukko --help)"));

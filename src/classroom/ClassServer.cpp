@@ -250,11 +250,11 @@ bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QStr
     }
     for (const ClassAnswer& a : answers) {
         const drill::RecordedAnswer& r = a.answer;
-        for (const QVariant& v : {QVariant(a.id), QVariant(a.pupil), QVariant(r.round),
-                                  QVariant(r.roundStarted), QVariant(r.at), QVariant(r.fact.i),
-                                  QVariant(r.fact.j), QVariant(drill::modeKey(r.mode)),
-                                  QVariant(r.right), QVariant(r.seconds), QVariant(seat),
-                                  QVariant(a.pupil)})
+        for (const QVariant& v :
+             {QVariant(a.id), QVariant(a.pupil), QVariant(r.round), QVariant(r.roundStarted),
+              QVariant(r.at), QVariant(r.fact.i), QVariant(r.fact.j),
+              QVariant(drill::modeKey(r.mode)), QVariant(r.right), QVariant(r.seconds),
+              QVariant(seat), QVariant(a.pupil)})
             q.addBindValue(v);
         if (!q.exec()) {
             const QString why = q.lastError().text();

@@ -83,8 +83,8 @@ std::optional<progress::NameProblem> renamePupil(QSqlDatabase& db, qint64 id, co
                                                  QString* error);
 // Takes a pupil and their answers off the class, once `keepCopy` has kept
 // those answers (false from it, and nothing is removed).
-using KeepCopy = std::function<bool(const progress::Child& pupil,
-                                    const QList<ClassAnswer>& answers, QString* error)>;
+using KeepCopy = std::function<bool(const progress::Child& pupil, const QList<ClassAnswer>& answers,
+                                    QString* error)>;
 bool removePupil(QSqlDatabase& db, qint64 id, const KeepCopy& keepCopy, QString* error);
 // "6,7" → {6, 7}; nothing when it is not a list of 段 from 1 to 9.
 std::optional<QList<int>> parsePlan(const QString& text);

@@ -200,7 +200,8 @@ void ClassStore::teach(std::function<void(QSqlDatabase&, Reply&)> work, QObject*
 void ClassStore::addPupils(const QList<RosterLine>& lines, QObject* context, Done done) {
     teach(
         [lines](QSqlDatabase& db, Reply& reply) {
-            const std::optional<RosterResult> result = classroom::addPupils(db, lines, &reply.error);
+            const std::optional<RosterResult> result =
+                classroom::addPupils(db, lines, &reply.error);
             reply.done = result.has_value();
             if (result)
                 reply.roster = *result;
@@ -236,11 +237,9 @@ void ClassStore::removePupil(qint64 id, const QString& copyFolder, QDate today, 
 }
 
 void ClassStore::setPlan(const QList<int>& dans, QObject* context, Done done) {
-    teach(
-        [dans](QSqlDatabase& db, Reply& reply) {
-            reply.done = classroom::setPlan(db, dans, &reply.error);
-        },
-        context, std::move(done));
+    teach([dans](QSqlDatabase& db,
+                 Reply& reply) { reply.done = classroom::setPlan(db, dans, &reply.error); },
+          context, std::move(done));
 }
 
 QList<int> ClassStore::plan() const {

@@ -57,9 +57,9 @@ public:
     struct Reply {
         bool done = false; // false: `error` says why nothing changed
         QString error;
-        RosterResult roster;                                  // names added
+        RosterResult roster;                                         // names added
         progress::NameProblem problem = progress::NameProblem::None; // a name refused
-        QString copyPath;                                     // a removed pupil's answers
+        QString copyPath;                                            // a removed pupil's answers
     };
     using Done = std::function<void(const Reply&)>;
     // Each goes to the server from the sender's thread; `done` is called

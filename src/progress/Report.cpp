@@ -3,9 +3,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
-#include <cmath>
 
 namespace progress {
 

@@ -405,8 +405,8 @@ bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
     }
     // The copy first: a slip of the finger loses nothing.
     QString copy;
-    if (!progress::writeRemovedCopy(QFileInfo(path_).absolutePath(),
-                                    {child.name, answersOf(id)}, today, &copy, &error_))
+    if (!progress::writeRemovedCopy(QFileInfo(path_).absolutePath(), {child.name, answersOf(id)},
+                                    today, &copy, &error_))
         return false;
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     QSqlQuery q(db);

@@ -61,8 +61,7 @@ public:
                                             filter);
     }
     QString openFileName(const QString& folder, const QString& filter) override {
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), AppTitle, folder,
-                                            filter);
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), AppTitle, folder, filter);
     }
 };
 

@@ -128,9 +128,9 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     QVBoxLayout* nigatePage =
         addPage(tabs, QStringLiteral("ClassNigatePage"), QStringLiteral("にがて"));
     nigateEmpty = emptyNote(this, QStringLiteral("ClassNigateEmpty"));
-    nigateTable = wordsTable(this, QStringLiteral("ClassNigateTable"),
-                             QStringLiteral("クラスのにがての九九"),
-                             {QStringLiteral("にがての子"), QStringLiteral("答えた子")});
+    nigateTable =
+        wordsTable(this, QStringLiteral("ClassNigateTable"), QStringLiteral("クラスのにがての九九"),
+                   {QStringLiteral("にがての子"), QStringLiteral("答えた子")});
     nigatePage->addWidget(nigateEmpty);
     nigatePage->addWidget(nigateTable, 1);
 
@@ -214,11 +214,11 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
 
     QWidget* previous = periodBox;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             closeButton, tabs->tabBar(), stampTable, openButton, nigateEmpty, nigateTable,
-             dayEmpty, dayTable, pupilList, nameEdit, addButton, renameButton, importButton,
-             removeButton, planChecks[1], planChecks[2], planChecks[3], planChecks[4],
-             planChecks[5], planChecks[6], planChecks[7], planChecks[8], planChecks[9],
-             planButton, cardsButton}) {
+             closeButton,   tabs->tabBar(), stampTable,    openButton,    nigateEmpty,
+             nigateTable,   dayEmpty,       dayTable,      pupilList,     nameEdit,
+             addButton,     renameButton,   importButton,  removeButton,  planChecks[1],
+             planChecks[2], planChecks[3],  planChecks[4], planChecks[5], planChecks[6],
+             planChecks[7], planChecks[8],  planChecks[9], planButton,    cardsButton}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -345,15 +345,14 @@ void TeacherView::renderStamps() {
             }
             if (said.isEmpty())
                 said << QStringLiteral("はんこ　なし");
-            stampTable->setItem(r, dan - 1,
-                                cell(shown, QStringLiteral("%1　%2　%3")
-                                                .arg(p.name, danName(dan),
-                                                     said.join(QStringLiteral("　")))));
+            stampTable->setItem(
+                r, dan - 1,
+                cell(shown, QStringLiteral("%1　%2　%3")
+                                .arg(p.name, danName(dan), said.join(QStringLiteral("　")))));
         }
-        stampTable->setItem(
-            r, 9,
-            cell(QString::number(hanamaru),
-                 QStringLiteral("%1　はなまる　%2つ").arg(p.name).arg(hanamaru)));
+        stampTable->setItem(r, 9,
+                            cell(QString::number(hanamaru),
+                                 QStringLiteral("%1　はなまる　%2つ").arg(p.name).arg(hanamaru)));
     }
     // Only where the teacher is: a table's new current cell is announced as
     // if it had the focus.

@@ -52,8 +52,8 @@ qint64 noon(const testing::FakeClock& clock, int daysAgo) {
 
 QString pdfText(const QString& path, int page) {
     QProcess p;
-    p.start(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page),
-                             path, u"-"_s});
+    p.start(u"pdftotext"_s,
+            {u"-f"_s, QString::number(page), u"-l"_s, QString::number(page), path, u"-"_s});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -95,8 +95,8 @@ class TeacherTest final : public QObject {
         return c;
     }
     std::unique_ptr<ClassStore> store(const QString& user, const QString& box) {
-        auto s = std::make_unique<ClassStore>(login(user), home_.filePath(box + u".sqlite"_s),
-                                              box, Quick);
+        auto s = std::make_unique<ClassStore>(login(user), home_.filePath(box + u".sqlite"_s), box,
+                                              Quick);
         return s->open() ? std::move(s) : nullptr;
     }
     ui::TeacherServices services(ClassStore* s) {
@@ -125,17 +125,20 @@ class TeacherTest final : public QObject {
                         {id, at, at + j * 2000, {dan, j}, mode, true, 1.5}});
     }
     static void wrong(QList<classroom::ClassAnswer>& out, qint64 pupil, qint64 at, drill::Fact f) {
-        out.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
-                    pupil,
-                    {QUuid::createUuid().toString(), at, at, f, drill::Mode::Barabara, false, 2.0}});
+        out.append(
+            {QUuid::createUuid().toString(QUuid::WithoutBraces),
+             pupil,
+             {QUuid::createUuid().toString(), at, at, f, drill::Mode::Barabara, false, 2.0}});
     }
 
     // Waits for the view to hold every pupil's answers.
     static bool loaded(ui::TeacherView& view, int rows) {
-        return QTest::qWaitFor([&] { return view.stampTable->rowCount() == rows &&
-                                            view.dayTable->rowCount() == 7 &&
-                                            !view.nigateTable->isHidden(); },
-                               15000);
+        return QTest::qWaitFor(
+            [&] {
+                return view.stampTable->rowCount() == rows && view.dayTable->rowCount() == 7 &&
+                       !view.nigateTable->isHidden();
+            },
+            15000);
     }
 
 private slots:
@@ -166,7 +169,8 @@ private slots:
         QVERIFY2(classroom::openClassDatabase(owner, u"owner"_s, 3, &why), qPrintable(why));
         QSqlDatabase db = QSqlDatabase::database(u"owner"_s);
         QVERIFY2(classroom::setUpClass(db, &why), qPrintable(why));
-        QVERIFY(server_.psqlAdmin(u"GRANT kazukko_seat TO seat1; GRANT kazukko_teacher TO teacher1"_s));
+        QVERIFY(
+            server_.psqlAdmin(u"GRANT kazukko_seat TO seat1; GRANT kazukko_teacher TO teacher1"_s));
 
         // Thirty pupils; each passes one round of their 段 going up, on a
         // day of the last two weeks; the first three have all three
@@ -214,10 +218,11 @@ private slots:
         QTest::addColumn<QString>("heard");
         QTest::newRow("all three: はなまる") << 0 << 1 << u"◎"_s << u"1の段　はなまる"_s;
         QTest::newRow("going up only") << 3 << 4 << u"あ"_s << u"4の段　あがり"_s;
-        QTest::newRow("another pupil's 段: none") << 3 << 5 << QString() << u"5の段　はんこ　なし"_s;
+        QTest::newRow("another pupil's 段: none")
+            << 3 << 5 << QString() << u"5の段　はんこ　なし"_s;
         QTest::newRow("the last pupil") << 29 << 3 << u"あ"_s << u"3の段　あがり"_s;
-        QTest::newRow("a pupil seen only the fortnight before") << 13 << 5 << u"あ"_s
-                                                                << u"5の段　あがり"_s;
+        QTest::newRow("a pupil seen only the fortnight before")
+            << 13 << 5 << u"あ"_s << u"5の段　あがり"_s;
     }
     void stampsByPupil() {
         QFETCH(int, pupil);
@@ -231,8 +236,7 @@ private slots:
         QCOMPARE(view.stampTable->verticalHeaderItem(pupil)->text(), pupilName(pupil));
         const QTableWidgetItem* item = view.stampTable->item(pupil, dan - 1);
         QCOMPARE(item->text(), shown);
-        QCOMPARE(item->data(Qt::AccessibleTextRole).toString(),
-                 pupilName(pupil) + u"　"_s + heard);
+        QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), pupilName(pupil) + u"　"_s + heard);
         QCOMPARE(view.stampTable->item(pupil, 9)->text(), pupil < 3 ? u"1"_s : u"0"_s);
     }
 
@@ -252,8 +256,10 @@ private slots:
         // 6×7 answered by the five, and in 6の段 rounds by pupils 5 and 14
         // this week (23's was ten days ago).
         QCOMPARE(view.nigateTable->item(1, 1)->text(), u"7人"_s);
-        QVERIFY(view.nigateTable->item(0, 0)->data(Qt::AccessibleTextRole).toString().contains(
-            u"7かける8は56"_s));
+        QVERIFY(view.nigateTable->item(0, 0)
+                    ->data(Qt::AccessibleTextRole)
+                    .toString()
+                    .contains(u"7かける8は56"_s));
 
         // Today: pupils 0, 14 and 28 passed rounds (0 three of them), and
         // twenty-five wrong answers came from twenty pupils.
@@ -349,9 +355,11 @@ private slots:
         QTest::mouseClick(view.importButton, Qt::LeftButton);
         QTRY_COMPARE(view.pupilList->count(), Pupils + 3);
         QTRY_VERIFY(!view.busy());
-        QVERIFY2(view.message->text().startsWith(u"2人を名簿に加えました。1人はもう名簿にいました。"_s),
+        QVERIFY2(
+            view.message->text().startsWith(u"2人を名簿に加えました。1人はもう名簿にいました。"_s),
+            qPrintable(view.message->text()));
+        QVERIFY2(view.message->text().contains(u"3行目「A;B」："_s),
                  qPrintable(view.message->text()));
-        QVERIFY2(view.message->text().contains(u"3行目「A;B」："_s), qPrintable(view.message->text()));
         QCOMPARE(admin(u"SELECT string_agg(name, ',' ORDER BY place) FROM pupils "
                        "WHERE name IN ('そら', 'うみ', 'A;B')"_s),
                  u"そら,うみ"_s);
@@ -382,12 +390,13 @@ private slots:
         dialogs_.confirmAnswer = true;
         QTest::mouseClick(view.removeButton, Qt::LeftButton);
         QTRY_COMPARE(view.pupilList->count(), Pupils + 2);
-        QCOMPARE(admin(QStringLiteral("SELECT count(*) FROM answers WHERE pupil = %1").arg(ids_[4])),
-                 u"0"_s);
+        QCOMPARE(
+            admin(QStringLiteral("SELECT count(*) FROM answers WHERE pupil = %1").arg(ids_[4])),
+            u"0"_s);
         QCOMPARE(admin(QStringLiteral("SELECT count(*) FROM pupils WHERE id = %1").arg(ids_[4])),
                  u"0"_s);
-        const QString copy = home_.filePath(u"progress-removed-"_s + pupilName(4) +
-                                            u"-2026-12-10.csv"_s);
+        const QString copy =
+            home_.filePath(u"progress-removed-"_s + pupilName(4) + u"-2026-12-10.csv"_s);
         QVERIFY2(view.message->text().contains(pupilName(4)), qPrintable(view.message->text()));
         QFile kept(copy);
         QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(copy));
@@ -426,8 +435,9 @@ private slots:
         QCOMPARE(admin(QStringLiteral("SELECT count(*) FROM answers WHERE pupil = %1").arg(staying))
                      .toInt(),
                  before + 1);
-        QCOMPARE(admin(QStringLiteral("SELECT count(*) FROM answers WHERE pupil = %1").arg(leaving)),
-                 u"0"_s);
+        QCOMPARE(
+            admin(QStringLiteral("SELECT count(*) FROM answers WHERE pupil = %1").arg(leaving)),
+            u"0"_s);
         db = QSqlDatabase();
         classroom::closeClassDatabase(u"late-seat"_s);
     }
@@ -479,13 +489,13 @@ private slots:
         QVERIFY(QDir(dir.path()).mkpath(u"config/kazukko"_s));
         QFile ini(dir.filePath(u"config/kazukko/class.ini"_s));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Class]\nhost=127.0.0.1\nport=%1\ndbname=kazukko\nuser=teacher1\n")
-                      .arg(server_.port())
-                      .toUtf8());
+        ini.write(
+            QStringLiteral("[Class]\nhost=127.0.0.1\nport=%1\ndbname=kazukko\nuser=teacher1\n")
+                .arg(server_.port())
+                .toUtf8());
         ini.close();
         for (const auto& [args, code, said] :
-             {std::tuple{QStringList{u"--class-cards"_s, dir.filePath(u"cli.pdf"_s)}, 0,
-                         QString()},
+             {std::tuple{QStringList{u"--class-cards"_s, dir.filePath(u"cli.pdf"_s)}, 0, QString()},
               std::tuple{QStringList{u"--class-cards"_s, dir.filePath(u"x.pdf"_s), u"--child"_s,
                                      u"そら"_s},
                          1, u"goes without --child"_s},

@@ -106,8 +106,8 @@ void ProgressStoreTest::unusableFilesAreMovedAside_data() {
     QTest::addColumn<QString>("sql");
     QByteArray header("SQLite format 3");
     header.append('\0');
-    QTest::newRow("not a database") << QByteArray("this is a letter, not a record\n") << 0
-                                    << QString();
+    QTest::newRow("not a database")
+        << QByteArray("this is a letter, not a record\n") << 0 << QString();
     QTest::newRow("a damaged database") << header + QByteArray(4000, '\x5a') << 0 << QString();
     QTest::newRow("someone else's database")
         << QByteArray() << 0 << u"CREATE TABLE letters (text TEXT)"_s;
