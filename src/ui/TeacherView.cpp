@@ -283,8 +283,29 @@ TeacherView::~TeacherView() {
 
 void TeacherView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::StyleChange && built_)
+    if (event->type() == QEvent::StyleChange && built_) {
+        QMetaObject::invokeMethod(this, &TeacherView::fitText, Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, &TeacherView::render, Qt::QueuedConnection);
+    }
+}
+
+void TeacherView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitText();
+}
+
+void TeacherView::fitText() {
+    // The columns share the width, none narrower than its heading: on a
+    // narrow screen the table scrolls sideways rather than cut a 段 off.
+    QHeaderView* header = stampTable->horizontalHeader();
+    int widest = 0;
+    for (int c = 0; c < stampTable->columnCount(); ++c)
+        widest = std::max(widest, header->sectionSizeHint(c));
+    header->setMinimumSectionSize(widest);
+    // A wrapped line takes the height its words need at the width it has.
+    for (QLabel* label : {message, serverLine})
+        label->setMinimumHeight(label->text().isEmpty() ? 0
+                                                        : label->heightForWidth(label->width()));
 }
 
 progress::Period TeacherView::period() const {
@@ -503,6 +524,7 @@ void TeacherView::showServer() {
     }
     serverLine->setText(text);
     setSpokenName(serverLine, forSpeech(text));
+    fitText();
 }
 
 qint64 TeacherView::chosenPupil() const {
@@ -691,6 +713,7 @@ void TeacherView::saveCards() {
 
 void TeacherView::say(const QString& text, const QString& spoken) {
     message->setText(text);
+    fitText();
     const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
     setSpokenName(message, words);
     announcer->announce(words, words);

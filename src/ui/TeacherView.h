@@ -86,8 +86,10 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitText();
     void render();
     void renderStamps();
     void renderNigate(const QHash<qint64, QList<drill::RecordedAnswer>>& shown);

@@ -131,14 +131,23 @@ class TeacherTest final : public QObject {
              {QUuid::createUuid().toString(), at, at, f, drill::Mode::Barabara, false, 2.0}});
     }
 
-    // Waits for the view to hold every pupil's answers.
-    static bool loaded(ui::TeacherView& view, int rows) {
-        return QTest::qWaitFor(
+    // How many answers the fixture gives pupil k.
+    static int answersOf(int k) {
+        return 9 + (k < 3 ? 18 : 0) + (k < 20 ? 1 : 0) + (k < 5 ? 1 : 0);
+    }
+    // Waits until the teacher's copy holds every pupil's answers (it fills
+    // a pupil at a time, and the view may open half-way), then draws it.
+    bool loaded(ui::TeacherView& view, const ClassStore& teacher) const {
+        const bool complete = QTest::qWaitFor(
             [&] {
-                return view.stampTable->rowCount() == rows && view.dayTable->rowCount() == 7 &&
-                       !view.nigateTable->isHidden();
+                for (int k = 0; k < Pupils; ++k)
+                    if (teacher.answerCount(ids_[k]) != answersOf(k))
+                        return false;
+                return true;
             },
             15000);
+        view.reload();
+        return complete && view.stampTable->rowCount() == Pupils;
     }
 
 private slots:
@@ -232,7 +241,7 @@ private slots:
         auto teacher = store(u"teacher1"_s, u"stamps"_s);
         QVERIFY(teacher);
         ui::TeacherView view(services(teacher.get()));
-        QVERIFY(loaded(view, Pupils));
+        QVERIFY(loaded(view, *teacher));
         QCOMPARE(view.stampTable->verticalHeaderItem(pupil)->text(), pupilName(pupil));
         const QTableWidgetItem* item = view.stampTable->item(pupil, dan - 1);
         QCOMPARE(item->text(), shown);
@@ -246,7 +255,7 @@ private slots:
         auto teacher = store(u"teacher1"_s, u"class"_s);
         QVERIFY(teacher);
         ui::TeacherView view(services(teacher.get()));
-        QVERIFY(loaded(view, Pupils));
+        QVERIFY(loaded(view, *teacher));
         QCOMPARE(view.nigateTable->rowCount(), 2);
         QCOMPARE(view.nigateTable->verticalHeaderItem(0)->text(), u"7×8＝56"_s);
         QCOMPARE(view.nigateTable->item(0, 0)->text(), u"20人"_s);
@@ -287,7 +296,7 @@ private slots:
         QVERIFY(teacher);
         ui::TeacherView view(services(teacher.get()));
         view.show();
-        QVERIFY(loaded(view, Pupils));
+        QVERIFY(loaded(view, *teacher));
         view.stampTable->setFocus();
         view.stampTable->setCurrentCell(3, 3);
         QTest::keyClick(view.stampTable, Qt::Key_Return);
@@ -314,7 +323,7 @@ private slots:
         QVERIFY(teacher);
         ui::TeacherView view(services(teacher.get()));
         view.show();
-        QVERIFY(loaded(view, Pupils));
+        QVERIFY(loaded(view, *teacher));
         QTRY_VERIFY(teacher->keepsRoster());
 
         // Add: one name, typed and entered, then one the rules refuse, then

@@ -1,10 +1,13 @@
 // Every text fits at every zoom: each page and state of the window, every
-// result of a round, every message of the chooser, the gate and the
-// grown-ups' view, and the About box, walked at 100 to 200 %.
+// result of a round, every message of the chooser, the gate, the grown-ups'
+// view, the teacher's view of a class and the About box, walked at 100 to 200 %.
 #include "fixture.h"
+#include "kentei_stand.h"
 #include "testmain.h"
 #include "textfit.h"
 
+#include "classroom/ClassStore.h"
+#include "classroom/Outbox.h"
 #include "facts/TextServices.h"
 #include "progress/Children.h"
 #include "services/ProgressStore.h"
@@ -13,14 +16,18 @@
 #include "ui/GrownUpsGate.h"
 #include "ui/GrownUpsView.h"
 #include "ui/KenteiPage.h"
+#include "ui/TeacherView.h"
 #include "ui/ZoomControl.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QUuid>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -69,6 +76,8 @@ private slots:
     void everyState();
     void recordMessages_data();
     void recordMessages();
+    void teacherView_data() { everyState_data(); }
+    void teacherView();
 
 private:
     QStringList look(const QString& state) const;
@@ -217,6 +226,80 @@ void TextFitTest::recordMessages() {
     QTRY_VERIFY(form.kentei);
     QVERIFY(!form.kentei->statusText().isEmpty());
     const QStringList clipped = look(u"けんてい page, %1 record"_s.arg(kind));
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+}
+
+void TextFitTest::teacherView() {
+    // A class of 30 with long names and every kind of stamp, drawn from the
+    // seat's copy; the server is one that cannot be reached.
+    QFETCH(int, percent);
+    QTemporaryDir data;
+    ui::TForm1& form = openAt(*folder_, percent, data.filePath(u"progress.sqlite"_s));
+    QCOMPARE(form.zoomControl->percent(), percent);
+    classroom::ClassConfig config;
+    config.host = u"127.0.0.1"_s;
+    config.port = 1;
+    config.dbname = u"kazukko"_s;
+    config.user = u"sensei"_s;
+    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    const qint64 now = QDateTime(QDate(2026, 12, 10), QTime(12, 0)).toMSecsSinceEpoch();
+    {
+        classroom::Outbox copy(outbox, config.serverKey(), u"fill"_s);
+        QString why;
+        QVERIFY2(copy.open(&why), qPrintable(why));
+        QList<progress::Child> pupils;
+        for (int k = 0; k < 30; ++k)
+            pupils.append({k + 1, k % 2 ? u"龍之介々々々々々々"_s.left(10) : u"WWWWWWWWWW"_s});
+        pupils[1].name = u"ながいながいなまえです"_s.left(10);
+        QVERIFY(copy.setRoster(pupils));
+        QVERIFY(copy.setPlan({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        for (int k = 0; k < 30; ++k) {
+            QList<classroom::ClassAnswer> rows;
+            for (int dan = 1; dan <= 9; ++dan)
+                for (int mode = 0; mode < 3; ++mode) {
+                    if ((dan + mode + k) % 4 == 0)
+                        continue; // some stamps missing: あさ, あば, さば, …
+                    const qint64 at = now - (dan * 3 + mode) * 3'600'000;
+                    for (int j = 1; j <= 9; ++j)
+                        rows.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                     k + 1,
+                                     {u"r%1-%2"_s.arg(dan).arg(mode),
+                                      at,
+                                      at + j * 1000,
+                                      {dan, j},
+                                      drill::Mode(mode),
+                                      true,
+                                      1.0}});
+                }
+            rows.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
+                         k + 1,
+                         {u"wrong"_s, now, now, {7, 8}, drill::Mode::Agari, false, 9.0}});
+            QVERIFY(copy.setHeard(k + 1, rows));
+        }
+    }
+    classroom::ClassStore store(config, outbox, u"textfit"_s, {1, 60'000, 60'000, 60'000});
+    QVERIFY(store.open());
+    testing::FakeClock clock;
+    clock.now = now;
+    ui::TeacherView view({&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()},
+                         &form);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList clipped;
+    for (int tab = 0; tab < view.tabs->count(); ++tab) {
+        view.tabs->setCurrentIndex(tab);
+        clipped << look(u"teacher's view, %1"_s.arg(view.tabs->tabText(tab)));
+    }
+    view.periodBox->setCurrentIndex(2);
+    emit view.periodBox->activated(2);
+    view.tabs->setCurrentIndex(2);
+    clipped << look(u"teacher's view, every day"_s);
+    view.nameEdit->setText(u"1"_s);
+    view.addButton->click();
+    QTRY_VERIFY(!view.busy());
+    clipped << look(u"teacher's view, the server unreachable"_s);
+    QVERIFY(!view.message->text().isEmpty());
+    view.close();
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
 }
 
