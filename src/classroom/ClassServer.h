@@ -3,7 +3,7 @@
 // order, the 段 of this week's plan, and every pupil's answers, each kept
 // once by its id. Two group roles: kazukko_seat reads it all and adds
 // answers, nothing more; kazukko_teacher may also keep the roster and the
-// plan. Every statement is prepared; no SQL is made from any text.
+// plan, and take a pupil off with their answers (through one function). Every statement is prepared; no SQL is made from any text.
 //
 // These functions run where they are called and may wait on the network:
 // never on the window's thread (ClassLink runs them on its own).

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,9 +22,6 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -52,16 +49,8 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     scaled::setFont(this, japaneseFont(Face::PGothic, 15));
     // Everything scrolls when the zoom makes it larger than the window,
     // which itself never grows past its monitor.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("GrownUpsScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
+    QWidget* content = scrolledContent(this, QStringLiteral("GrownUpsScroll"));
     content->setObjectName(QStringLiteral("GrownUpsContent"));
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
 
     auto* top = new QHBoxLayout;
     auto* childLabel = new QLabel(QStringLiteral("子ども"), this);
@@ -69,11 +58,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     childBox->setObjectName(QStringLiteral("ChildBox"));
     childLabel->setBuddy(childBox);
     auto* periodLabel = new QLabel(QStringLiteral("期間"), this);
-    periodBox = new QComboBox(this);
-    periodBox->setObjectName(QStringLiteral("PeriodBox"));
-    for (progress::Period p :
-         {progress::Period::Week, progress::Period::Month, progress::Period::All})
-        periodBox->addItem(progress::periodName(p), int(p));
+    periodBox = periodChooser(this, QStringLiteral("PeriodBox"));
     periodLabel->setBuddy(periodBox);
     closeButton = button(this, QStringLiteral("CloseGrownUps"), QStringLiteral("閉じる"));
     top->addWidget(childLabel);
@@ -87,11 +72,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("GrownUpsTabs"));
     const auto page = [this](const QString& name, const QString& title) {
-        auto* w = new QWidget;
-        w->setObjectName(name);
-        auto* l = new QVBoxLayout(w);
-        tabs->addTab(w, title);
-        return l;
+        return addPage(tabs, name, title);
     };
     dayPage_ = page(QStringLiteral("DayPage"), QStringLiteral("日ごと"));
     dayEmpty = emptyNote(this, QStringLiteral("DayEmpty"));
@@ -220,17 +201,9 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &GrownUpsView::print);
     connect(pdfButton, &QPushButton::clicked, this, &GrownUpsView::savePdf);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
-
-    // Large enough for the charts to read, never larger than the monitor of
-    // the window it is opened from.
-    QSize size = QSize(960, 680) * scaled::factor(this);
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-    resize(size);
+    closeOnEscape(this);
+    // Large enough for the charts to read.
+    sizeWithinScreen(this, QSize(960, 680), parent);
     fillChildren();
     showChild(s_.store ? s_.store->currentChild().id : 0);
     auto* cellOnFocus = new CellOnFocus(this);
@@ -455,10 +428,7 @@ void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
 }
 
 void GrownUpsView::say(const QString& text, const QString& spoken) {
-    message->setText(text);
-    const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
-    setSpokenName(message, words);
-    announcer->announce(words, words);
+    ui::say(message, announcer, text, spoken);
 }
 
 void GrownUpsView::rename() {

@@ -15,9 +15,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,9 +25,6 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -59,14 +56,6 @@ QTableWidgetItem* cell(const QString& text, const QString& spoken) {
     return item;
 }
 
-QVBoxLayout* addPage(QTabWidget* tabs, const QString& name, const QString& title) {
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    auto* l = new QVBoxLayout(w);
-    tabs->addTab(w, title);
-    return l;
-}
-
 } // namespace
 
 TeacherView::TeacherView(TeacherServices services, QWidget* parent)
@@ -76,23 +65,11 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     setWindowTitle(QStringLiteral("先生へ　クラスの記録　かずっこ"));
     setAttribute(Qt::WA_DeleteOnClose);
     scaled::setFont(this, japaneseFont(Face::PGothic, 15));
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("TeacherScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    QWidget* content = scrolledContent(this, QStringLiteral("TeacherScroll"));
 
     auto* top = new QHBoxLayout;
     auto* periodLabel = new QLabel(QStringLiteral("期間"), this);
-    periodBox = new QComboBox(this);
-    periodBox->setObjectName(QStringLiteral("ClassPeriodBox"));
-    for (progress::Period p :
-         {progress::Period::Week, progress::Period::Month, progress::Period::All})
-        periodBox->addItem(progress::periodName(p), int(p));
+    periodBox = periodChooser(this, QStringLiteral("ClassPeriodBox"));
     periodLabel->setBuddy(periodBox);
     serverLine = new QLabel(this);
     serverLine->setObjectName(QStringLiteral("ServerLine"));
@@ -249,9 +226,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     connect(importButton, &QPushButton::clicked, this, &TeacherView::importPupils);
     connect(planButton, &QPushButton::clicked, this, &TeacherView::setPlan);
     connect(cardsButton, &QPushButton::clicked, this, &TeacherView::saveCards);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     store_ = s_.store;
     if (s_.store) {
@@ -261,11 +236,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
         connect(s_.store, &classroom::ClassStore::stateChanged, this, &TeacherView::showServer);
     }
 
-    QSize size = QSize(1000, 700) * scaled::factor(this);
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
-    resize(size);
+    sizeWithinScreen(this, QSize(1000, 700), parent);
     auto* cellOnFocus = new CellOnFocus(this);
     for (QTableWidget* t : {stampTable, nigateTable, dayTable})
         t->installEventFilter(cellOnFocus);
@@ -712,11 +683,8 @@ void TeacherView::saveCards() {
 }
 
 void TeacherView::say(const QString& text, const QString& spoken) {
-    message->setText(text);
+    ui::say(message, announcer, text, spoken);
     fitText();
-    const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
-    setSpokenName(message, words);
-    announcer->announce(words, words);
 }
 
 } // namespace ui

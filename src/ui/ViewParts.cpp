@@ -6,15 +6,74 @@
 #include "Scaling.h"
 #include "Speech.h"
 
+#include "progress/Report.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace ui {
+
+QWidget* scrolledContent(QWidget* window, const QString& scrollName) {
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(scrollName);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return content;
+}
+
+void closeOnEscape(QWidget* window) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
+void sizeWithinScreen(QWidget* window, const QSize& base, const QWidget* from) {
+    QSize size = base * scaled::factor(window);
+    const QScreen* screen = from ? from->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size() * 0.95);
+    window->resize(size);
+}
+
+QVBoxLayout* addPage(QTabWidget* tabs, const QString& name, const QString& title) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    auto* l = new QVBoxLayout(w);
+    tabs->addTab(w, title);
+    return l;
+}
+
+QComboBox* periodChooser(QWidget* parent, const QString& name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    for (progress::Period p :
+         {progress::Period::Week, progress::Period::Month, progress::Period::All})
+        box->addItem(progress::periodName(p), int(p));
+    return box;
+}
+
+void say(QLabel* message, Announcer* announcer, const QString& text, const QString& spoken) {
+    message->setText(text);
+    const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
+    setSpokenName(message, words);
+    announcer->announce(words, words);
+}
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
     auto* b = new QPushButton(text, parent);

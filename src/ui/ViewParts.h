@@ -12,6 +12,9 @@
 
 class QComboBox;
 class QLabel;
+class QSize;
+class QTabWidget;
+class QVBoxLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
@@ -19,6 +22,19 @@ class QWidget;
 namespace ui {
 
 class Announcer;
+
+// A grown-ups' window: its content scrolls when the zoom makes it larger
+// than the window (returned, to be laid out), Escape closes it, and it
+// opens at `base` (at 100 %), never larger than the monitor of `from`.
+QWidget* scrolledContent(QWidget* window, const QString& scrollName);
+void closeOnEscape(QWidget* window);
+void sizeWithinScreen(QWidget* window, const QSize& base, const QWidget* from);
+// A tab of its own, laid out top to bottom.
+QVBoxLayout* addPage(QTabWidget* tabs, const QString& name, const QString& title);
+// The periods a grown-up can choose, the last week first.
+QComboBox* periodChooser(QWidget* parent, const QString& name);
+// Says `text` on the window's message line, heard as `spoken` (or `text`).
+void say(QLabel* message, Announcer* announcer, const QString& text, const QString& spoken = {});
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text);
 QString dayText(QDate day); // "3月5日"
