@@ -4,9 +4,9 @@
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
 #include "quietdialogs.h"
-#include "ui/Application.h"
-#include "ui/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/window/Unit1.h"
 
 #include <QDir>
 #include <QPushButton>

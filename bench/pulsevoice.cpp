@@ -5,9 +5,9 @@
 // Needs PULSE_SERVER and the sink's monitor source; run from the program folder.
 //   bench_pulsevoice MONITOR_SOURCE WAIT_MS LATER
 #include "quietdialogs.h"
-#include "ui/Application.h"
-#include "ui/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/window/Unit1.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 // What the in-window benchmarks share: boxes answered at once (errors go to
 // stderr) and the real window, shown from the program folder.
 
-#include "ui/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,7 +8,7 @@
 
 #include "classroom/ClassStore.h"
 #include "classroom/Outbox.h"
-#include "ui/TeacherView.h"
+#include "ui/grownups/TeacherView.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>

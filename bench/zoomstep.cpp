@@ -3,8 +3,8 @@
 // ever hidden. Run on a real X display large enough for 200 %, from the
 // program folder, with SDL_AUDIODRIVER=dummy.
 #include "quietdialogs.h"
-#include "ui/Application.h"
-#include "ui/ZoomControl.h"
+#include "ui/kit/Application.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QElapsedTimer>
 #include <QWindow>

@@ -5,7 +5,7 @@
 #include "progress/Csv.h"
 #include "progress/Report.h"
 #include "services/ProgressStore.h"
-#include "ui/ReportsPlugin.h"
+#include "ui/grownups/ReportsPlugin.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // かずっこ: the 9×9 multiplication table with its spoken readings.
 #include "CommandLine.h"
-#include "ui/AboutU.h"
-#include "ui/Application.h"
-#include "ui/Unit1.h"
+#include "ui/kit/Application.h"
+#include "ui/window/AboutU.h"
+#include "ui/window/Unit1.h"
 
 #include <QFileInfo>
 

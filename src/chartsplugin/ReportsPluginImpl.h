@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/ReportsPlugin.h"
+#include "ui/grownups/ReportsPlugin.h"
 
 #include <QFont>
 #include <QObject>

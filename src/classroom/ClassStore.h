@@ -74,12 +74,9 @@ public:
     LinkState state() const { return state_; }
     QString stateDetail() const { return detail_; }
     // The line the page shows about the class.
-    QString stateText() const;
+    QString stateText() const override;
     int waitingCount() const;
     const ClassConfig& config() const { return config_; }
-
-signals:
-    void stateChanged();
 
 private:
     QList<ClassAnswer> pupilAnswers(qint64 pupil) const;

@@ -39,10 +39,14 @@ public:
 
     // The 段 the teacher set to practise (none at home).
     virtual QList<int> plan() const { return {}; }
+    // How the record is reached, in a line for the page (none at home).
+    virtual QString stateText() const { return {}; }
 
 signals:
     // The children, someone's answers or the plan came in from elsewhere.
     void changed();
+    // stateText() says something new.
+    void stateChanged();
 };
 
 } // namespace services

@@ -9,10 +9,10 @@
 #include "classroom/ClassServer.h"
 #include "classroom/ClassStore.h"
 #include "classroom/Outbox.h"
-#include "ui/ChildChooser.h"
-#include "ui/DanButton.h"
-#include "ui/GrownUpsView.h"
-#include "ui/KenteiPage.h"
+#include "ui/child/ChildChooser.h"
+#include "ui/child/DanButton.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsView.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -597,10 +597,10 @@ private slots:
         }
 
         testing::Stand stand;
-        ui::KenteiServices services = stand.services();
-        services.classConfig = login(u"seat1"_s);
-        services.classTimes = Quick;
-        ui::KenteiPage page(services, nullptr);
+        ui::KenteiPlaces places = stand.places();
+        places.record.classConfig = login(u"seat1"_s);
+        places.record.classTimes = Quick;
+        testing::Kentei page(stand.services(), places);
         testing::showWithRecord(page);
         QVERIFY(page.inClass());
         QTRY_COMPARE(page.statusText(), u"クラスに　つながって　います"_s);

@@ -9,10 +9,10 @@
 #include "classroom/ClassConfig.h"
 #include "classroom/ClassServer.h"
 #include "classroom/ClassStore.h"
-#include "ui/ChildChooser.h"
-#include "ui/GrownUpsView.h"
-#include "ui/KenteiPage.h"
-#include "ui/TeacherView.h"
+#include "ui/child/ChildChooser.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsView.h"
+#include "ui/grownups/TeacherView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -534,11 +534,11 @@ private slots:
     // server refuses.
     void seatLoginSeesAndChangesNothingElse() {
         QTemporaryDir data;
-        ui::KenteiServices s = stand_.services();
-        s.storePath = data.filePath(u"kazukko/progress.sqlite"_s);
-        s.classConfig = login(u"seat1"_s);
-        s.classTimes = Quick;
-        ui::KenteiPage page(s, nullptr);
+        ui::KenteiPlaces s = stand_.places();
+        s.record.homePath = data.filePath(u"kazukko/progress.sqlite"_s);
+        s.record.classConfig = login(u"seat1"_s);
+        s.record.classTimes = Quick;
+        testing::Kentei page(stand_.services(), s);
         testing::showWithRecord(page);
         QTRY_COMPARE(page.statusText(), u"クラスに　つながって　います"_s);
         page.showChooser();
@@ -584,9 +584,9 @@ private slots:
 
         // And a teacher's login opens the class from the same button.
         QTemporaryDir teacherData;
-        s.storePath = teacherData.filePath(u"kazukko/progress.sqlite"_s);
-        s.classConfig = login(u"teacher1"_s);
-        ui::KenteiPage teacherPage(s, nullptr);
+        s.record.homePath = teacherData.filePath(u"kazukko/progress.sqlite"_s);
+        s.record.classConfig = login(u"teacher1"_s);
+        testing::Kentei teacherPage(stand_.services(), s);
         testing::showWithRecord(teacherPage);
         QTRY_COMPARE(teacherPage.statusText(), u"クラスに　つながって　います"_s);
         teacherPage.openGrownUps();

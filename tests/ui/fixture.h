@@ -7,8 +7,8 @@
 
 #include "drill/Drill.h"
 #include "facts/Facts.h"
-#include "ui/Dialogs.h"
-#include "ui/Unit1.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/window/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

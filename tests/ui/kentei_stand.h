@@ -4,11 +4,14 @@
 
 #include "fixture.h"
 
-#include "ui/KenteiPage.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsDoor.h"
+#include "ui/window/KenteiWiring.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QSysInfo>
 #include <QTest>
 
 namespace testing {
@@ -41,10 +44,37 @@ struct Stand {
         s.beep = [this] { ++beeps; };
         s.random = &random;
         s.clock = &clock;
-        s.storePath = data.filePath(u"kazukko/progress.sqlite"_s);
-        s.reportsPlugin = QStringLiteral(KAZUKKO_REPORTS_PLUGIN);
         return s;
     }
+
+    ui::KenteiPlaces places() {
+        ui::KenteiPlaces p;
+        p.record.homePath = data.filePath(u"kazukko/progress.sqlite"_s);
+        p.record.seatName = QSysInfo::machineHostName();
+        p.reportsPlugin = QStringLiteral(KAZUKKO_REPORTS_PLUGIN);
+        return p;
+    }
+};
+
+// The page as the window wires it: its record opened by the same wiring,
+// the grown-ups' door beside it.
+class Kentei : public ui::KenteiPage {
+public:
+    Kentei(const ui::KenteiServices& services, ui::KenteiPlaces places)
+        : ui::KenteiPage(services, nullptr)
+        , wiring(new ui::KenteiWiring(this, services, std::move(places)))
+        , gate(wiring->door()->gate) {}
+    explicit Kentei(Stand& stand)
+        : Kentei(stand.services(), stand.places()) {}
+
+    void openRecord() { wiring->openRecord(); }
+    void openGate() { wiring->door()->openGate(); }
+    void openGrownUps() { wiring->door()->openGrownUps(); }
+    ui::GrownUpsView* grownUpsView() const { return wiring->door()->grownUpsView(); }
+    ui::TeacherView* teacherView() const { return wiring->door()->teacherView(); }
+
+    ui::KenteiWiring* wiring;
+    ui::GrownUpsGate* gate;
 };
 
 // Types an answer as a child would: ASCII, full-width, or through an input method.
@@ -61,7 +91,7 @@ inline void answer(ui::KenteiPage& page, const QString& text, const QString& how
 }
 
 // The page at its size in the window, shown, its record open.
-inline void showWithRecord(ui::KenteiPage& page) {
+inline void showWithRecord(Kentei& page) {
     page.resize(664, 300);
     page.show();
     page.openRecord();

@@ -1,7 +1,7 @@
 #include "fixture.h"
 #include "testmain.h"
 
-#include "ui/AboutU.h"
+#include "ui/window/AboutU.h"
 
 #include <QApplication>
 #include <QPushButton>

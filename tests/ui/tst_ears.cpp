@@ -7,12 +7,12 @@
 #include "kentei_stand.h"
 #include "testmain.h"
 
-#include "ui/Announcer.h"
-#include "ui/ChildChooser.h"
-#include "ui/GrownUpsGate.h"
-#include "ui/GrownUpsView.h"
-#include "ui/KenteiPage.h"
-#include "ui/PageKeys.h"
+#include "ui/child/ChildChooser.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsGate.h"
+#include "ui/grownups/GrownUpsView.h"
+#include "ui/kit/Announcer.h"
+#include "ui/window/PageKeys.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -105,6 +105,7 @@ void EarsTest::noPunctuationHeardAnywhere() {
     form.PageControl1->setCurrentIndex(3);
     QTRY_VERIFY(form.kentei);
     ui::KenteiPage& page = *form.kentei;
+    ui::GrownUpsDoor& door = *form.kenteiWiring->door();
     heard << punctuationHeard(&form, u"けんてい"_s);
     page.startDan(2);
     typeAnswer(page.input, u"5"_s); // wrong: 2×1
@@ -128,13 +129,13 @@ void EarsTest::noPunctuationHeardAnywhere() {
     page.showChooser();
     heard << punctuationHeard(&form, u"chooser of two"_s);
     QTest::keyClick(&page, Qt::Key_Escape);
-    page.openGate();
+    door.openGate();
     heard << punctuationHeard(&form, u"gate"_s);
-    typeAnswer(page.gate->input, u"1"_s);
+    typeAnswer(door.gate->input, u"1"_s);
     heard << punctuationHeard(&form, u"gate refused"_s);
-    QTRY_VERIFY(!page.gate->isVisible());
-    page.openGrownUps();
-    ui::GrownUpsView* view = page.grownUpsView();
+    QTRY_VERIFY(!door.gate->isVisible());
+    door.openGrownUps();
+    ui::GrownUpsView* view = door.grownUpsView();
     QVERIFY(view);
     QVERIFY(!view->windowTitle().contains(ReadOut));
     for (int tab = 0; tab < view->tabs->count(); ++tab) {
@@ -185,7 +186,7 @@ void EarsTest::pageKeysFromAnywhere() {
 
 void EarsTest::chooserSaysWhatMoved() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     page.addChild(u"たろう"_s);
     page.addChild(u"はな"_s);
@@ -218,7 +219,7 @@ void EarsTest::noStackIsNamed() {
 
 void EarsTest::tabLeavesEveryTableOfTheView() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     page.startDan(3);
     for (int j = 1; j <= 9; ++j) {

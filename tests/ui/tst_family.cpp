@@ -7,13 +7,13 @@
 
 #include "facts/RandomSource.h"
 #include "services/ProgressStore.h"
-#include "ui/Announcer.h"
-#include "ui/ChildChooser.h"
-#include "ui/DanButton.h"
-#include "ui/FactMap.h"
-#include "ui/GrownUpsGate.h"
-#include "ui/GrownUpsView.h"
-#include "ui/ReportsPlugin.h"
+#include "ui/child/ChildChooser.h"
+#include "ui/child/DanButton.h"
+#include "ui/child/FactMap.h"
+#include "ui/grownups/GrownUpsGate.h"
+#include "ui/grownups/GrownUpsView.h"
+#include "ui/grownups/ReportsPlugin.h"
+#include "ui/kit/Announcer.h"
 
 #include <QCategoryAxis>
 #include <QChart>
@@ -74,7 +74,7 @@ bool stamped(const ui::KenteiPage& page, int dan) {
 }
 
 // Opens the gate and answers it; `right` or not.
-void throughTheGate(ui::KenteiPage& page, bool right) {
+void throughTheGate(Kentei& page, bool right) {
     QTest::mouseClick(page.grownUpsButton, Qt::LeftButton);
     QVERIFY(page.gate->isVisible());
     const int product = page.gate->a() * page.gate->b();
@@ -128,7 +128,7 @@ void FamilyTest::cleanup() {
 
 void FamilyTest::oneChildChangesNothing() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     QCOMPARE(page.childLabel->text(), u"なまえなし　の　ばん"_s);
     QVERIFY(page.childLabel->isVisible());
@@ -148,7 +148,7 @@ void FamilyTest::oneChildChangesNothing() {
 void FamilyTest::eachChildHasTheirOwnRecord() {
     Stand stand;
     {
-        ui::KenteiPage page(stand.services(), nullptr);
+        Kentei page(stand);
         showWithRecord(page);
         playRound(page, stand, 3);
         addChild(page, u"たろう"_s); // the first name is the unnamed child's
@@ -179,7 +179,7 @@ void FamilyTest::eachChildHasTheirOwnRecord() {
         QTest::mouseClick(page.changeChildButton, Qt::LeftButton);
         QTest::mouseClick(page.chooser->childButtons.back(), Qt::LeftButton);
     }
-    ui::KenteiPage again(stand.services(), nullptr);
+    Kentei again(stand);
     again.openRecord();
     QCOMPARE(again.childName(), u"はな"_s);
     QCOMPARE(again.answers().size(), 10);
@@ -200,7 +200,7 @@ void FamilyTest::namesThatCannotBeTaken() {
     QFETCH(QString, name);
     QFETCH(int, problem);
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     addChild(page, u"たろう"_s);
     addChild(page, name);
@@ -210,14 +210,14 @@ void FamilyTest::namesThatCannotBeTaken() {
     QVERIFY(page.chooser->isVisible()); // nothing changed: still asking
     QCOMPARE(page.chooser->nameEdit->text(), name);
     QCOMPARE(page.childName(), u"たろう"_s);
-    services::ProgressStore store(stand.services().storePath);
+    services::ProgressStore store(stand.places().record.homePath);
     QCOMPARE(store.open(), services::ProgressStore::Status::Ready);
     QCOMPARE(store.children().size(), 1);
 }
 
 void FamilyTest::chooserByKeyboard() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     QVERIFY(QTest::qWaitForWindowActive(&page));
     addChild(page, u"はな"_s);
@@ -237,7 +237,7 @@ void FamilyTest::chooserByKeyboard() {
 
 void FamilyTest::longNamesStayWhole() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     const QString longest = u"ジュゲムジュゲムゴコウ"_s.left(progress::MaxNameLength);
     addChild(page, longest);
@@ -297,7 +297,7 @@ void FamilyTest::gate() {
     QFETCH(bool, opens);
     Stand stand;
     stand.random = SequenceRandom({37, 5});
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     if (how == u"right"_s || how == u"wrong"_s) {
         throughTheGate(page, how == u"right"_s);
@@ -333,7 +333,7 @@ void FamilyTest::gate() {
 void FamilyTest::gateAsksSomethingNewEachTime() {
     Stand stand;
     stand.random = SequenceRandom({12, 3, 80, 6, 45, 0});
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.openRecord();
     QSet<QString> asked;
     for (int k = 0; k < 3; ++k) {
@@ -364,7 +364,7 @@ void FamilyTest::gateNumbersOverManyDraws() {
 
 void FamilyTest::firstNameIsTheUnnamedChilds() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     playRound(page, stand, 2);
     addChild(page, u"たろう"_s);
@@ -372,7 +372,7 @@ void FamilyTest::firstNameIsTheUnnamedChilds() {
     QCOMPARE(page.childName(), u"たろう"_s);
     QVERIFY(stamped(page, 2));
     QCOMPARE(page.answers().size(), 9);
-    services::ProgressStore store(stand.services().storePath);
+    services::ProgressStore store(stand.places().record.homePath);
     QCOMPARE(store.open(services::ProgressStore::Access::Read),
              services::ProgressStore::Status::Ready);
     QCOMPARE(store.children().size(), 1);
@@ -386,7 +386,7 @@ void FamilyTest::firstNameIsTheUnnamedChilds() {
 
 void FamilyTest::grownUpsView() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     playRound(page, stand, 7, 3); // 7×3 wrong once
     stand.clock.now += 3 * 86'400'000;
@@ -467,7 +467,7 @@ void FamilyTest::chartLinesOnRoundValues() {
     // Every grid line of a chart's value axis is on a round value, and its
     // label is that value: a line every 1, 2 or 5 × 10ⁿ, from 0.
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     for (int k = 0; k < 3; ++k) {
         stand.clock.now += 86'400'000;
@@ -528,7 +528,7 @@ void FamilyTest::everyPeriodOnEveryChart() {
     QFETCH(int, answered);
     QFETCH(bool, nigate);
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     const qint64 day = 86'400'000;
     playRound(page, stand, 1); // 40 days ago
@@ -557,7 +557,7 @@ void FamilyTest::everyPeriodOnEveryChart() {
 
 void FamilyTest::emptyIsSaid() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     throughTheGate(page, true);
     ui::GrownUpsView* view = page.grownUpsView();
@@ -596,7 +596,7 @@ void FamilyTest::emptyIsSaid() {
 
     // Answers, none にがて: that is good news, said as such.
     Stand clean;
-    ui::KenteiPage other(clean.services(), nullptr);
+    Kentei other(clean);
     showWithRecord(other);
     playRound(other, clean, 3);
     throughTheGate(other, true);
@@ -608,7 +608,7 @@ void FamilyTest::emptyIsSaid() {
 
 void FamilyTest::nigateSaysWhy() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     playRound(page, stand, 7, 3); // 7×3: wrong, then right at the end
     // 8×6 slow, then right in time.
@@ -642,7 +642,7 @@ void FamilyTest::viewCloses_data() {
 void FamilyTest::viewCloses() {
     QFETCH(bool, escape);
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     throughTheGate(page, true);
     QPointer<ui::GrownUpsView> view = page.grownUpsView();
@@ -659,7 +659,7 @@ void FamilyTest::viewCloses() {
 
 void FamilyTest::renameAndRemove() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     showWithRecord(page);
     playRound(page, stand, 4);
     addChild(page, u"たろう"_s);
@@ -696,7 +696,7 @@ void FamilyTest::renameAndRemove() {
     QCOMPARE(view->childBox->currentText(), u"たろう"_s);
     QCOMPARE(page.childName(), u"たろう"_s);
     QVERIFY(stamped(page, 4));
-    const QDir folder = QFileInfo(stand.services().storePath).absoluteDir();
+    const QDir folder = QFileInfo(stand.places().record.homePath).absoluteDir();
     const QStringList copies = folder.entryList({u"progress-removed-はなこ-*.csv"_s});
     QCOMPARE(copies.size(), 1);
     QFile copy(folder.filePath(copies.front()));
@@ -709,7 +709,7 @@ void FamilyTest::renameAndRemove() {
 
 void FamilyTest::secondsCountFromTheQuestionVoicesEnd() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.openRecord();
     page.startDan(8);
     QVERIFY(stand.playing); // the question's voice

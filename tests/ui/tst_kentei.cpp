@@ -5,12 +5,12 @@
 #include "testmain.h"
 
 #include "services/ProgressStore.h"
-#include "ui/Announcer.h"
-#include "ui/DanButton.h"
-#include "ui/DanListener.h"
-#include "ui/FactKeyboard.h"
-#include "ui/FactMap.h"
-#include "ui/KenteiPage.h"
+#include "ui/child/DanButton.h"
+#include "ui/child/DanListener.h"
+#include "ui/child/FactKeyboard.h"
+#include "ui/child/FactMap.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/kit/Announcer.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>
@@ -64,7 +64,7 @@ void KenteiTest::passingRound() {
     Stand stand;
     stand.effects = effects;
     stand.random = SequenceRandom({5, 3, 8, 1, 0, 2, 7, 4, 6});
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.resize(664, 300);
     page.show();
     page.openRecord();
@@ -117,7 +117,7 @@ void KenteiTest::passingRound() {
     QCOMPARE(page.map->standing({6, 3}), drill::Standing::NotAsked);
 
     // Kept: a new page over the same record shows the same stamp.
-    ui::KenteiPage again(stand.services(), nullptr);
+    Kentei again(stand);
     again.openRecord();
     QCOMPARE(again.answers().size(), 9);
     QCOMPARE(again.danButtons[7]->accessibleDescription(), seven->accessibleDescription());
@@ -126,7 +126,7 @@ void KenteiTest::passingRound() {
 
 void KenteiTest::failingRound() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.openRecord();
     page.startDan(3);
     QStringList asked;
@@ -156,7 +156,7 @@ void KenteiTest::failingRound() {
 
 void KenteiTest::keyGoesOnWithoutWaiting() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.show();
     page.openRecord();
     page.startDan(2);
@@ -172,7 +172,7 @@ void KenteiTest::keyGoesOnWithoutWaiting() {
 
 void KenteiTest::escapeLeavesTheRound() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.show();
     page.openRecord();
     page.startDan(5);
@@ -185,7 +185,7 @@ void KenteiTest::escapeLeavesTheRound() {
 
 void KenteiTest::reviewMixesNigateAmongKnown() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.openRecord();
     page.startDan(6);
     for (int n = 0; n < 10; ++n) {
@@ -223,24 +223,25 @@ void KenteiTest::recordThatCannotBeUsed() {
     QFETCH(QString, kind);
     QFETCH(QString, says);
     Stand stand;
-    ui::KenteiServices services = stand.services();
+    ui::KenteiPlaces places = stand.places();
+    QString& storePath = places.record.homePath;
     QDir().mkpath(stand.data.filePath(u"kazukko"_s));
     if (kind == u"damaged"_s) {
-        QVERIFY(writeFile(services.storePath, "not a database at all"));
+        QVERIFY(writeFile(storePath, "not a database at all"));
     } else if (kind == u"newer"_s) {
-        services::ProgressStore made(services.storePath);
+        services::ProgressStore made(storePath);
         QCOMPARE(made.open(), services::ProgressStore::Status::Ready);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bump"_s);
-        db.setDatabaseName(services.storePath);
+        db.setDatabaseName(storePath);
         QVERIFY(db.open());
         QSqlQuery(db).exec(u"PRAGMA user_version = 99"_s);
         db.close();
     } else {
         QVERIFY(writeFile(stand.data.filePath(u"blocked"_s), "a file"));
-        services.storePath = stand.data.filePath(u"blocked/progress.sqlite"_s);
+        storePath = stand.data.filePath(u"blocked/progress.sqlite"_s);
     }
     QSqlDatabase::removeDatabase(u"bump"_s);
-    ui::KenteiPage page(std::move(services), nullptr);
+    Kentei page(stand.services(), std::move(places));
     page.openRecord(); // never throws, never crashes
     QVERIFY2(page.statusText().contains(says), qPrintable(page.statusText()));
 
@@ -366,7 +367,7 @@ void KenteiTest::screenReaderWaitsForTheChild() {
     bool reader = true;
     ui::KenteiServices services = stand.services();
     services.screenReader = [&reader] { return reader; };
-    ui::KenteiPage page(std::move(services), nullptr);
+    Kentei page(services, stand.places());
     page.show();
     page.openRecord();
     page.startDan(2);
@@ -401,7 +402,7 @@ void KenteiTest::roundEndIsTheLastChange() {
     // the notice turns up: a screen reader drops a notice that is queued
     // behind a flood of changes.
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.show();
     page.openRecord();
     page.startDan(1);
@@ -440,7 +441,7 @@ void KenteiTest::roundEndIsTheLastChange() {
 
 void KenteiTest::modesAreRadioButtons() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
     page.openRecord();
@@ -466,7 +467,7 @@ void KenteiTest::modesAreRadioButtons() {
 
 void KenteiTest::mapByKeyboard() {
     Stand stand;
-    ui::KenteiPage page(stand.services(), nullptr);
+    Kentei page(stand);
     page.resize(664, 300);
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));

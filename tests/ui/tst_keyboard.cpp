@@ -4,10 +4,10 @@
 #include "fixture.h"
 #include "testmain.h"
 
-#include "ui/AboutU.h"
-#include "ui/Announcer.h"
-#include "ui/FactKeyboard.h"
-#include "ui/Speech.h"
+#include "ui/child/FactKeyboard.h"
+#include "ui/kit/Announcer.h"
+#include "ui/kit/Speech.h"
+#include "ui/window/AboutU.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "testmain.h"
 
 #include "services/OptionFile.h"
-#include "ui/AboutU.h"
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
+#include "ui/window/AboutU.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // sanitizer nothing may leak.
 #include "fixture.h"
 
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 #include <QPushButton>
 

@@ -11,13 +11,13 @@
 #include "facts/TextServices.h"
 #include "progress/Children.h"
 #include "services/ProgressStore.h"
-#include "ui/AboutU.h"
-#include "ui/ChildChooser.h"
-#include "ui/GrownUpsGate.h"
-#include "ui/GrownUpsView.h"
-#include "ui/KenteiPage.h"
-#include "ui/TeacherView.h"
-#include "ui/ZoomControl.h"
+#include "ui/child/ChildChooser.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsGate.h"
+#include "ui/grownups/GrownUpsView.h"
+#include "ui/grownups/TeacherView.h"
+#include "ui/window/AboutU.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -121,6 +121,7 @@ void TextFitTest::everyState() {
     form.PageControl1->setCurrentIndex(3);
     QTRY_VERIFY(form.kentei);
     ui::KenteiPage& page = *form.kentei;
+    ui::GrownUpsDoor& door = *form.kenteiWiring->door();
     clipped << look(u"けんてい page"_s);
     page.startDan(7);
     clipped << look(u"question"_s);
@@ -162,10 +163,10 @@ void TextFitTest::everyState() {
     clipped << look(u"chooser, adding"_s);
     QTest::keyClick(&page, Qt::Key_Escape);
 
-    page.openGate();
+    door.openGate();
     clipped << look(u"gate"_s);
-    page.openGrownUps();
-    ui::GrownUpsView* view = page.grownUpsView();
+    door.openGrownUps();
+    ui::GrownUpsView* view = door.grownUpsView();
     QVERIFY(view);
     QTRY_VERIFY(view->isVisible());
     for (int tab = 0; tab < view->tabs->count(); ++tab) {

@@ -1,6 +1,6 @@
 // Qt's own dialogs speak the user's language: run with LANG=ja_JP.UTF-8,
 // the save dialog's buttons are in Japanese.
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

@@ -2,7 +2,7 @@
 // handler lookup reads its folders once.
 #include "fixture.h"
 
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 #include <QPushButton>
 #include <QToolButton>

@@ -6,14 +6,16 @@
 
 #include "facts/TextServices.h"
 #include "services/OptionFile.h"
-#include "ui/AboutU.h"
-#include "ui/Announcer.h"
-#include "ui/DanListener.h"
-#include "ui/GrownUpsGate.h"
-#include "ui/GrownUpsView.h"
-#include "ui/KenteiPage.h"
-#include "ui/Scaling.h"
-#include "ui/ZoomControl.h"
+#include "ui/child/DanListener.h"
+#include "ui/child/KenteiPage.h"
+#include "ui/grownups/GrownUpsDoor.h"
+#include "ui/grownups/GrownUpsGate.h"
+#include "ui/grownups/GrownUpsView.h"
+#include "ui/kit/Announcer.h"
+#include "ui/kit/Scaling.h"
+#include "ui/window/AboutU.h"
+#include "ui/window/KenteiWiring.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -393,11 +395,11 @@ void ZoomWindowTest::otherWindowsFollow() {
         QTest::keyClick(form.kentei->input, Qt::Key_Return);
     }
     form.kentei->leaveRound();
-    form.kentei->openGate();
-    const QString question = form.kentei->gate->question->text();
+    form.kenteiWiring->door()->openGate();
+    const QString question = form.kenteiWiring->door()->gate->question->text();
     QVERIFY(!question.isEmpty());
-    form.kentei->openGrownUps();
-    QPointer<ui::GrownUpsView> view = form.kentei->grownUpsView();
+    form.kenteiWiring->door()->openGrownUps();
+    QPointer<ui::GrownUpsView> view = form.kenteiWiring->door()->grownUpsView();
     QVERIFY(view);
     QTRY_VERIFY(view->isVisible());
     QVERIFY(view->dayChart);
@@ -413,7 +415,7 @@ void ZoomWindowTest::otherWindowsFollow() {
     QCOMPARE(view->font().pixelSize(), std::lround(viewFont * 1.5));
     QCOMPARE(about.size(), aboutSize * 1.5);
     QVERIFY(about.isVisible());
-    QVERIFY(form.kentei->grownUpsView() == view); // no gate to answer again
+    QVERIFY(form.kenteiWiring->door()->grownUpsView() == view); // no gate to answer again
     QTRY_VERIFY(view->dayChart && view->dayChart->font().pixelSize() > 0);
     // At 200 % it still fits a 1366 × 768 laptop: what does not fit scrolls.
     press(QKeyCombination(Qt::Key_F11));

@@ -6,8 +6,8 @@
 // the ones the compositor configured.
 #include "../ui/fixture.h"
 
-#include "ui/Application.h"
-#include "ui/ZoomControl.h"
+#include "ui/kit/Application.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,0 +1,176 @@
+#include "ChildChooser.h"
+
+#include "ui/kit/Looks.h"
+#include "ui/kit/Scaling.h"
+#include "ui/kit/Speech.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace ui {
+
+namespace {
+
+QPushButton* big(QWidget* parent, const QString& name, const QString& text, int pixels = 18) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    scaled::setFont(b, japaneseFont(Face::Gothic, pixels, true));
+    b->setAutoDefault(true); // Enter presses it, as Space does
+    return b;
+}
+
+} // namespace
+
+ChildChooser::ChildChooser(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ChildChooser"));
+    title_ = new QLabel(QStringLiteral("だれが　やる？"), this);
+    title_->setObjectName(QStringLiteral("ChooserTitle"));
+    scaled::place(title_, QRect(12, 6, 632, 28));
+    scaled::setFont(title_, japaneseFont(Face::Gothic, 20, true));
+
+    scroll_ = new QScrollArea(this);
+    scaled::place(scroll_, QRect(8, 38, 640, 172));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    list_ = new QWidget;
+    auto* grid = new QGridLayout(list_);
+    grid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    grid->setContentsMargins(0, 0, 0, 0);
+    scroll_->setWidget(list_);
+    scroll_->viewport()->setAutoFillBackground(false);
+    list_->setAutoFillBackground(false);
+
+    addButton = big(this, QStringLiteral("AddChild"), QStringLiteral("＋ あたらしく"));
+    scaled::place(addButton, QRect(8, 216, 200, 40));
+    setSpokenName(addButton, QStringLiteral("あたらしく　ふやす"));
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        startAdding();
+        emit askedForName(); // the focus moved in silence: it is said
+    });
+
+    askLine = new QLabel(QStringLiteral("なまえが　なければ　せんせいに　いってね"), this);
+    askLine->setObjectName(QStringLiteral("AskTeacher"));
+    scaled::place(askLine, QRect(8, 216, 524, 40));
+    askLine->setWordWrap(true);
+    scaled::setFont(askLine, japaneseFont(Face::Gothic, 18, true));
+    setSpokenName(askLine, askLine->text());
+    askLine->hide();
+
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("NewChildName"));
+    scaled::place(nameEdit, QRect(216, 216, 220, 40));
+    scaled::setFont(nameEdit, japaneseFont(Face::Gothic, 22, true));
+    nameEdit->setMaxLength(20); // checked as a name when taken
+    nameEdit->setAccessibleName(QStringLiteral("なまえ"));
+    setSpokenDescription(
+        nameEdit,
+        QStringLiteral("ひらがな、カタカナ、かんじ、ローマじで　10もじまで。Enter で　けってい"));
+    nameEdit->setPlaceholderText(QStringLiteral("なまえ"));
+    connect(nameEdit, &QLineEdit::returnPressed, this, &ChildChooser::submitName);
+    okButton = big(this, QStringLiteral("AddChildOk"), QStringLiteral("けってい"));
+    scaled::place(okButton, QRect(444, 216, 100, 40));
+    connect(okButton, &QPushButton::clicked, this, &ChildChooser::submitName);
+    nameEdit->hide();
+    okButton->hide();
+
+    message = new QLabel(this);
+    message->setObjectName(QStringLiteral("ChooserMessage"));
+    scaled::place(message, QRect(8, 260, 524, 34));
+    message->setWordWrap(true);
+    scaled::setFont(message, japaneseFont(Face::PGothic, 15, true));
+    message->setStyleSheet(QStringLiteral("color: #B01010"));
+
+    backButton = big(this, QStringLiteral("ChooserBack"), QStringLiteral("もどる"));
+    scaled::place(backButton, QRect(540, 260, 108, 34));
+    connect(backButton, &QPushButton::clicked, this, &ChildChooser::cancelled);
+}
+
+void ChildChooser::setChildren(const QList<progress::Child>& children, qint64 current) {
+    qDeleteAll(childButtons);
+    childButtons.clear();
+    current_ = nullptr;
+    auto* grid = static_cast<QGridLayout*>(list_->layout());
+    for (qsizetype k = 0; k < children.size(); ++k) {
+        const progress::Child& c = children[k];
+        QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
+        scaled::setFixedSize(b, QSize(200, 48));
+        scaled::setFont(b, fittingFont(Face::Gothic, 22, true, c.name, 184));
+        if (c.id == current) {
+            setSpokenDescription(b, QStringLiteral("いまの　ばん"));
+            current_ = b;
+        }
+        connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });
+        grid->addWidget(b, int(k / 3), int(k % 3));
+        childButtons << b;
+    }
+    // No list for one child at home: there is no one else to choose. A
+    // class's pupil finds their name even when it is the only one.
+    scroll_->setVisible(children.size() > (roster_ ? 0 : 1));
+    if (roster_)
+        title_->setText(children.isEmpty() ? QStringLiteral("クラスの　なまえが　まだ　ありません")
+                                           : QStringLiteral("だれが　やる？"));
+    else
+        title_->setText(children.size() > 1 ? QStringLiteral("だれが　やる？")
+                                            : QStringLiteral("あたらしい　なまえ"));
+    setSpokenName(title_, title_->text());
+    nameEdit->hide();
+    okButton->hide();
+    clearMessage();
+    QWidget* previous = addButton;
+    for (QPushButton* b : childButtons) {
+        setTabOrder(previous, b);
+        previous = b;
+    }
+    setTabOrder(childButtons.isEmpty() ? addButton : childButtons.back(), addButton);
+}
+
+void ChildChooser::setRosterMode(bool roster) {
+    roster_ = roster;
+    addButton->setVisible(!roster);
+    askLine->setVisible(roster);
+}
+
+QWidget* ChildChooser::first() const {
+    if (!nameEdit->isHidden())
+        return nameEdit;
+    if (roster_)
+        return current_ ? current_ : childButtons.isEmpty() ? backButton : childButtons.front();
+    if (childButtons.size() < 2)
+        return addButton;
+    return current_ ? current_ : childButtons.front();
+}
+
+void ChildChooser::startAdding() {
+    if (roster_)
+        return;
+    nameEdit->clear();
+    nameEdit->show();
+    okButton->show();
+    clearMessage();
+    nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildChooser::clearMessage() {
+    message->clear();
+    setSpokenName(message, QString()); // an old refusal is not heard again
+}
+
+void ChildChooser::showProblem(const QString& text) {
+    message->setText(text);
+    setSpokenName(message, forSpeech(text));
+    emit problemShown(text);
+    if (!nameEdit->isHidden())
+        nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ChildChooser::submitName() {
+    emit addRequested(nameEdit->text());
+}
+
+} // namespace ui

@@ -1,0 +1,279 @@
+#include "Accessibility.h"
+
+#include "ui/kit/Announcer.h"
+#include "ui/kit/Speech.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+// What a screen reader hears of an announcer: a notification, shown anew
+// with each line.
+class NoticeAccessible final : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(Notice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<Notice*>(widget())->spoken;
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A mode of けんてい: one of three, chosen with the arrows as radio buttons are.
+class RadioAccessible final : public QAccessibleWidget {
+public:
+    explicit RadioAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton) {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            button()->click();
+    }
+};
+
+// A toolbar button. A press through assistive technology is a click, so it
+// runs the same handler (and writes the option) as the mouse does.
+class ToolButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit ToolButtonAccessible(QToolButton* button)
+        : QAccessibleWidget(button,
+                            button->isCheckable() ? QAccessible::CheckBox : QAccessible::Button) {}
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (button()->isCheckable()) {
+            s.checkable = true;
+            s.checked = button()->isChecked();
+            s.pressed = button()->isChecked();
+        }
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names{pressAction()};
+        if (button()->isCheckable())
+            names << toggleAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() || name == toggleAction())
+            button()->click();
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == pressAction() && !button()->shortcut().isEmpty())
+            return {button()->shortcut().toString(QKeySequence::NativeText)};
+        return {};
+    }
+};
+
+// One page tab; it reports whether its page is the one shown.
+class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(QTabBar* bar, QAccessibleInterface* parent, int index)
+        : bar_(bar)
+        , parent_(parent)
+        , index_(index) {}
+
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return parent_->window(); }
+    QAccessibleInterface* parent() const override { return parent_; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return bar_->tabText(index_);
+        if (t == QAccessible::Description)
+            return bar_->tabToolTip(index_);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = bar_->tabRect(index_);
+        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = parent_->state();
+        s.focusable = true;
+        s.selectable = true;
+        s.selected = isValid() && bar_->currentIndex() == index_;
+        s.focused = s.selected && bar_->hasFocus();
+        s.invisible = !isValid() || !bar_->isTabVisible(index_);
+        s.disabled = isValid() && !bar_->isTabEnabled(index_);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid())
+            bar_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> bar_;
+    QAccessibleInterface* parent_;
+    int index_;
+};
+
+class TabBarAccessible final : public QAccessibleWidget {
+public:
+    explicit TabBarAccessible(QTabBar* bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarAccessible() override {
+        for (QAccessible::Id id : std::as_const(tabs_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const auto found = tabs_.constFind(index); found != tabs_.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto* tab = new TabAccessible(bar(), const_cast<TabBarAccessible*>(this), index);
+        tabs_.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto it = tabs_.constBegin(); it != tabs_.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = bar()->mapFromGlobal(QPoint(x, y));
+        const int index = bar()->tabAt(local);
+        return index >= 0 ? child(index) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return bar()->tabText(bar()->currentIndex());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+// A text label, heard in words: a pause where the screen has punctuation
+// that a speech synthesizer would read out by name.
+class SpokenLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit SpokenLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        if (!label()->accessibleName().isEmpty())
+            return forSpeech(label()->accessibleName());
+        QString shown = label()->text();
+        if (label()->textFormat() != Qt::PlainText && Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        return forSpeech(shown.remove(u'&'));
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto out = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Labelled) && label()->buddy())
+            if (QAccessibleInterface* buddy =
+                    QAccessible::queryAccessibleInterface(label()->buddy()))
+                out.append({buddy, QAccessible::Labelled});
+        return out;
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (className == QLatin1String("ui::Notice"))
+        return new NoticeAccessible(static_cast<Notice*>(widget));
+    if (className == QLatin1String("ui::ModeButton"))
+        return new RadioAccessible(static_cast<QAbstractButton*>(widget));
+    if (className == QLatin1String("QTabBar"))
+        return new TabBarAccessible(static_cast<QTabBar*>(widget));
+    if (className == QLatin1String("QLabel") && static_cast<QLabel*>(widget)->pixmap().isNull())
+        return new SpokenLabelAccessible(static_cast<QLabel*>(widget));
+    // A stack of pages is no place a screen reader should name: only its
+    // page counts, which says what it is.
+    if (className == QLatin1String("QStackedWidget"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
+    if (className == QLatin1String("QToolButton") && widget->parentWidget() &&
+        widget->parentWidget()->objectName() == QLatin1String("ToolBar1"))
+        return new ToolButtonAccessible(static_cast<QToolButton*>(widget));
+    return nullptr;
+}
+
+QAccessibleInterface* cellOf(QWidget* grid, int row, int col) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    if (!table || !table->tableInterface())
+        return nullptr;
+    return table->tableInterface()->cellAt(row, col);
+}
+
+} // namespace
+
+void installAccessibility() {
+    static bool installed = false;
+    if (!installed) {
+        QAccessible::installFactory(factory);
+        installed = true;
+    }
+}
+
+void announceCellFocus(QWidget* grid, int row, int col) {
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* cell = cellOf(grid, row, col)) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void announceCellText(QWidget* grid, int row, int col) {
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* cell = cellOf(grid, row, col)) {
+        QAccessibleEvent event(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace ui
