@@ -88,7 +88,7 @@ QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
     view->setAccessibleName(title);
     // Nothing to do there by keyboard: the table beside it says it in words.
     view->setFocusPolicy(Qt::NoFocus);
-    view->setMinimumSize(QSize(360, 240) * scale_);
+    view->setMinimumSize(QSize(360, 200) * scale_);
     return view;
 }
 
@@ -134,7 +134,7 @@ QWidget* ReportsPluginImpl::danChart(const std::array<progress::DanSummary, 10>&
     QStringList labels;
     for (int dan = 1; dan <= 9; ++dan) {
         *share << qRound(100.0 * dans[std::size_t(dan)].shareRight());
-        labels << QStringLiteral("%1の段").arg(dan);
+        labels << QString::number(dan); // the axis says 段
     }
     auto* series = new QBarSeries;
     series->append(share);

@@ -3,6 +3,7 @@
 // not fit the control it is in, measured with the control's own font.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -165,6 +166,44 @@ inline QStringList clippedTexts(const QWidget* window, const QString& state) {
     }
     for (QString& line : out)
         line.prepend(state + QStringLiteral(": "));
+    return out;
+}
+
+// What a grown-up acts on or reads, and the map, that lies even partly
+// outside the visible part of its window: below a scrolled area's fold or
+// past the window's edge. `state` says where the window was.
+inline QStringList outOfView(const QWidget* window, const QString& state) {
+    QStringList out;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window || w->width() <= 1)
+            continue;
+        const bool acted = qobject_cast<const QAbstractButton*>(w) ||
+                           qobject_cast<const QComboBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+                           qobject_cast<const QTabBar*>(w) ||
+                           qobject_cast<const QAbstractItemView*>(w) || w->inherits("ui::FactMap");
+        // Parts of a control (a table's corner, a combo's list) go with it.
+        const QWidget* parent = w->parentWidget();
+        const bool part =
+            parent && (qobject_cast<const QAbstractItemView*>(parent) ||
+                       qobject_cast<const QComboBox*>(parent) ||
+                       qobject_cast<const QTabBar*>(parent) || parent->inherits("ui::FactMap") ||
+                       qobject_cast<const QAbstractItemView*>(parent->parentWidget()));
+        if (!acted || part)
+            continue;
+        const QRect whole(w->mapTo(window, QPoint(0, 0)), w->size());
+        QRect shown = whole & window->rect();
+        for (const QWidget* p = parent; p && p != window; p = p->parentWidget())
+            shown &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (shown != whole)
+            out << QStringLiteral("%1: %2 at %3,%4 %5×%6 shows %7×%8")
+                       .arg(state, where(w))
+                       .arg(whole.x())
+                       .arg(whole.y())
+                       .arg(whole.width())
+                       .arg(whole.height())
+                       .arg(shown.width())
+                       .arg(shown.height());
+    }
     return out;
 }
 

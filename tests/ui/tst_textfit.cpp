@@ -1,6 +1,7 @@
 // Every text fits at every zoom: each page and state of the window, every
 // result of a round, every message of the chooser, the gate, the grown-ups'
 // view, the teacher's view of a class and the About box, walked at 100 to 200 %.
+// And everything a grown-up acts on, and the map, lies inside the window.
 #include "fixture.h"
 #include "kentei_stand.h"
 #include "testmain.h"
@@ -10,6 +11,7 @@
 #include "classroom/Outbox.h"
 #include "facts/TextServices.h"
 #include "progress/Children.h"
+#include "services/ChildRecord.h"
 #include "services/ProgressStore.h"
 #include "ui/child/ChildChooser.h"
 #include "ui/child/KenteiPage.h"
@@ -20,6 +22,7 @@
 #include "ui/window/ZoomControl.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,14 +37,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The window on a 1920 × 1080 monitor at a zoom, its record in `progress`.
+// The window at a zoom on the monitor the test has (a 1920 × 1080 monitor
+// or a 1366 × 768 laptop: ctest runs the walker on both), its record in
+// `progress`.
+zoom::Screen monitor() {
+    return zoom::Screen{QSizeF(664, 405), QSizeF(),
+                        QGuiApplication::primaryScreen()->availableGeometry().size()};
+}
+
 ui::TForm1& openAt(ProgramFolder& folder, int percent, const QString& progress) {
     folder.form = std::make_unique<ui::TForm1>(folder.executable());
     ui::TForm1& form = *folder.form;
     form.setProgressPath(progress);
-    form.zoomControl->setScreenSource([] {
-        return zoom::Screen{QSizeF(664, 405), QSizeF(), QSizeF(1920, 1080)};
-    });
+    form.setReportsPluginPath(QStringLiteral(KAZUKKO_REPORTS_PLUGIN)); // the charts drawn too
+    form.zoomControl->setScreenSource(monitor);
     form.zoomControl->startAt(percent, false);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
@@ -86,16 +95,27 @@ private:
 
 QStringList TextFitTest::look(const QString& state) const {
     QStringList out;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible())
-            out << clippedTexts(window, state);
+    // KAZUKKO_SHOTS=folder keeps what each state looks like, for a person to see.
+    const QString shots = qEnvironmentVariable("KAZUKKO_SHOTS");
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        out << clippedTexts(window, state) << outOfView(window, state);
+        if (!shots.isEmpty())
+            window->grab().save(QDir(shots).filePath(
+                u"%1 %2 %3.png"_s
+                    .arg(QString::fromLatin1(QTest::currentDataTag()), state, window->objectName())
+                    .replace(u'/', u'-')));
+    }
     return out;
 }
 
 void TextFitTest::everyState_data() {
+    // Every step the monitor takes.
     QTest::addColumn<int>("percent");
     for (int percent : zoom::Steps)
-        QTest::newRow(qPrintable(u"%1 %"_s.arg(percent))) << percent;
+        if (zoom::fits(percent, monitor()))
+            QTest::newRow(qPrintable(u"%1 %"_s.arg(percent))) << percent;
 }
 
 void TextFitTest::everyState() {
@@ -172,6 +192,19 @@ void TextFitTest::everyState() {
     for (int tab = 0; tab < view->tabs->count(); ++tab) {
         view->tabs->setCurrentIndex(tab);
         clipped << look(u"grown-ups' view, %1"_s.arg(view->tabs->tabText(tab)));
+    }
+    // The child who played the rounds: each chart beside its table, the map.
+    int played = -1;
+    for (int k = 0; k < view->childBox->count(); ++k)
+        if (page.record()->answerCount(view->childBox->itemData(k).toLongLong()) > 0)
+            played = k;
+    QVERIFY(played >= 0);
+    view->childBox->setCurrentIndex(played);
+    emit view->childBox->activated(played);
+    QVERIFY(view->dayChart);
+    for (int tab = 0; tab < view->tabs->count(); ++tab) {
+        view->tabs->setCurrentIndex(tab);
+        clipped << look(u"grown-ups' view with answers, %1"_s.arg(view->tabs->tabText(tab)));
     }
     view->nameEdit->setText(u"たろう"_s);
     view->renameButton->click();

@@ -37,6 +37,18 @@ FactMap::FactMap(QWidget* parent, int cell)
     describe();
 }
 
+void FactMap::setCell(int cell) {
+    if (cell == cell_)
+        return;
+    cell_ = cell;
+    scaled::setFixedSize(this, baseSize());
+    for (int i = 1; i <= 9; ++i)
+        for (int j = 1; j <= 9; ++j)
+            scaled::place(cells_[drill::factIndex({i, j})],
+                          QRect(i * cell_, j * cell_, cell_ + 1, cell_ + 1));
+    update();
+}
+
 void FactMap::placeInTabOrder(QWidget* before, QWidget* after) {
     keys_->placeBetween(before, after);
 }

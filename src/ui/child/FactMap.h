@@ -22,6 +22,9 @@ public:
     explicit FactMap(QWidget* parent, int cell = Cell);
     // Its size at 100 %.
     QSize baseSize() const { return QSize(cell_ * 10 + 1, cell_ * 10 + 1); }
+    int cellSide() const { return cell_; }
+    // Another side for each fact, at 100 %: the map grows or shrinks with it.
+    void setCell(int cell);
 
     // All 81 at once, indexed by drill::factIndex: one description for the
     // whole map, names changed only where a standing did.

@@ -78,8 +78,11 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     dayEmpty = emptyNote(this, QStringLiteral("DayEmpty"));
     dayTable = wordsTable(this, QStringLiteral("DayTable"), QStringLiteral("日ごとの答えの数"),
                           {QStringLiteral("正解"), QStringLiteral("間違い")});
+    // Each chart beside its table: a laptop's screen is wide, not tall.
+    dayRow_ = new QHBoxLayout;
+    dayRow_->addWidget(dayTable, 1);
     dayPage_->addWidget(dayEmpty);
-    dayPage_->addWidget(dayTable, 1);
+    dayPage_->addLayout(dayRow_, 1);
 
     danPage_ = page(QStringLiteral("DanPage"), QStringLiteral("段ごと"));
     danEmpty = emptyNote(this, QStringLiteral("DanEmpty"));
@@ -88,8 +91,10 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
         {QStringLiteral("答えの数"), QStringLiteral("正答率"), QStringLiteral("時間の中央値")});
     danTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     danTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    danRow_ = new QHBoxLayout;
+    danRow_->addWidget(danTable, 1, Qt::AlignTop);
     danPage_->addWidget(danEmpty);
-    danPage_->addWidget(danTable);
+    danPage_->addLayout(danRow_, 1);
 
     bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("最速タイム"));
     auto* danLabel = new QLabel(QStringLiteral("段"), this);
@@ -106,9 +111,11 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     bestTable = wordsTable(
         this, QStringLiteral("BestTable"), QStringLiteral("最速タイム"),
         {QStringLiteral("あがり"), QStringLiteral("さがり"), QStringLiteral("ばらばら")});
+    bestRow_ = new QHBoxLayout;
+    bestRow_->addWidget(bestTable, 1);
     bestPage_->addLayout(danRow);
     bestPage_->addWidget(bestEmpty);
-    bestPage_->addWidget(bestTable, 1);
+    bestPage_->addLayout(bestRow_, 1);
 
     QVBoxLayout* nigatePage = page(QStringLiteral("NigatePage"), QStringLiteral("にがて"));
     nigateEmpty = emptyNote(this, QStringLiteral("NigateEmpty"));
@@ -121,13 +128,15 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     nigatePage->addWidget(nigateList, 1);
 
     QVBoxLayout* mapPage = page(QStringLiteral("MapPage"), QStringLiteral("九九の表"));
+    mapEmpty = emptyNote(this, QStringLiteral("MapEmpty"));
     map = new FactMap(this, 40);
     map->setObjectName(QStringLiteral("GrownUpsMap"));
-    auto* legend = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), this);
-    scaled::setFont(legend, japaneseFont(Face::Gothic, 17, true));
-    mapPage->addWidget(map, 0, Qt::AlignHCenter);
-    mapPage->addWidget(legend, 0, Qt::AlignHCenter);
-    mapPage->addStretch(1);
+    mapFrame_ = new MapFrame(map, 40, this);
+    mapLegend_ = new QLabel(QStringLiteral("○ できた　△ にがて　・ まだ"), this);
+    scaled::setFont(mapLegend_, japaneseFont(Face::Gothic, 17, true));
+    mapPage->addWidget(mapEmpty);
+    mapPage->addWidget(mapFrame_, 1);
+    mapPage->addWidget(mapLegend_, 0, Qt::AlignHCenter);
 
     auto* bottom = new QHBoxLayout;
     auto* nameLabel = new QLabel(QStringLiteral("名前"), this);
@@ -139,6 +148,8 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この子を消す"));
     printButton = button(this, QStringLiteral("PrintCard"), QStringLiteral("九九カードを印刷"));
     pdfButton = button(this, QStringLiteral("SaveCardPdf"), QStringLiteral("PDFに保存"));
+    csvButton = button(this, QStringLiteral("SaveCsv"), QStringLiteral("CSVに保存"));
+    setSpokenDescription(csvButton, QStringLiteral("答えを　表計算の　ファイルに"));
     // A class's names are its teacher's: a seat shows its pupil, read-only.
     const bool names = s_.store && s_.store->managesChildren();
     for (QWidget* w :
@@ -152,6 +163,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     bottom->addStretch(1);
     bottom->addWidget(printButton);
     bottom->addWidget(pdfButton);
+    bottom->addWidget(csvButton);
 
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("GrownUpsMessage"));
@@ -172,8 +184,8 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     QWidget* previous = childBox;
     for (QWidget* w : std::initializer_list<QWidget*>{
              periodBox, closeButton, tabs->tabBar(), dayEmpty, dayTable, danEmpty, danTable, danBox,
-             bestEmpty, bestTable, nigateEmpty, nigateList, nameEdit, renameButton, removeButton,
-             printButton, pdfButton}) {
+             bestEmpty, bestTable, nigateEmpty, nigateList, mapEmpty, nameEdit, renameButton,
+             removeButton, printButton, pdfButton, csvButton}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -200,6 +212,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     connect(removeButton, &QPushButton::clicked, this, &GrownUpsView::remove);
     connect(printButton, &QPushButton::clicked, this, &GrownUpsView::print);
     connect(pdfButton, &QPushButton::clicked, this, &GrownUpsView::savePdf);
+    connect(csvButton, &QPushButton::clicked, this, &GrownUpsView::saveCsv);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     closeOnEscape(this);
     // Large enough for the charts to read.
@@ -266,6 +279,10 @@ void GrownUpsView::showChild(qint64 id) {
     const int index = childBox->findData(id);
     if (index < 0)
         return;
+    if (id != child_) { // what was said was of the child before
+        message->clear();
+        setSpokenName(message, QString());
+    }
     child_ = id;
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
@@ -285,11 +302,11 @@ void GrownUpsView::chooseBestDan(const QList<drill::RecordedAnswer>& shown) {
     }
 }
 
-void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into, int at) {
+void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QBoxLayout* into) {
     delete chart;
     chart = fresh;
     if (chart)
-        into->insertWidget(at, chart, 2);
+        into->insertWidget(0, chart, 1);
 }
 
 void GrownUpsView::reload() {
@@ -313,6 +330,11 @@ void GrownUpsView::render() {
     renderBest(shown);
     renderNigate(shown);
     map->setStandings(drill::standings(shown));
+    mapEmpty->setVisible(shown.isEmpty());
+    mapFrame_->setVisible(!shown.isEmpty());
+    mapLegend_->setVisible(!shown.isEmpty());
+    if (shown.isEmpty())
+        showNote(mapEmpty, emptyText());
 }
 
 void GrownUpsView::renderDays(const QList<drill::RecordedAnswer>& shown) {
@@ -321,14 +343,14 @@ void GrownUpsView::renderDays(const QList<drill::RecordedAnswer>& shown) {
     dayTable->setVisible(!shown.isEmpty());
     if (shown.isEmpty()) {
         showNote(dayEmpty, emptyText());
-        replaceChart(dayChart, nullptr, dayPage_, 1);
+        replaceChart(dayChart, nullptr, dayRow_);
         return;
     }
     const QList<progress::DayCount> days = progress::perDay(rows_, period(), today());
     for (const progress::DayCount& d : days)
         if (d.right + d.wrong > 0)
             addRow(dayTable, dayText(d.day), {QString::number(d.right), QString::number(d.wrong)});
-    replaceChart(dayChart, plugin_ ? plugin_->dayChart(days, this) : nullptr, dayPage_, 1);
+    replaceChart(dayChart, plugin_ ? plugin_->dayChart(days, this) : nullptr, dayRow_);
 }
 
 void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
@@ -337,7 +359,7 @@ void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
     danTable->setRowCount(0);
     if (shown.isEmpty()) {
         showNote(danEmpty, emptyText());
-        replaceChart(danChart, nullptr, danPage_, 2);
+        replaceChart(danChart, nullptr, danRow_);
         return;
     }
     const std::array<progress::DanSummary, 10> dans = progress::perDan(shown);
@@ -349,7 +371,7 @@ void GrownUpsView::renderDans(const QList<drill::RecordedAnswer>& shown) {
                           : QStringLiteral("―"),
                 seconds(d.medianSeconds)});
     }
-    replaceChart(danChart, plugin_ ? plugin_->danChart(dans, this) : nullptr, danPage_, 2);
+    replaceChart(danChart, plugin_ ? plugin_->danChart(dans, this) : nullptr, danRow_);
 }
 
 void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
@@ -369,7 +391,7 @@ void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
                           : QStringLiteral("この期間に合格した段はまだありません。"
                                            "最速タイムは、けんていに合格した回の時間です。"));
         bestTable->hide();
-        replaceChart(bestChart, nullptr, bestPage_, 2);
+        replaceChart(bestChart, nullptr, bestRow_);
         return;
     }
     bestEmpty->hide();
@@ -387,7 +409,7 @@ void GrownUpsView::renderBest(const QList<drill::RecordedAnswer>& shown) {
     const QDate first = progress::periodStart(rows_, period(), today());
     replaceChart(bestChart,
                  plugin_ ? plugin_->bestTimeChart(best, dan, first, today(), this) : nullptr,
-                 bestPage_, 2);
+                 bestRow_);
 }
 
 void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
@@ -463,6 +485,15 @@ void GrownUpsView::remove() {
     say(QStringLiteral("「%1」を消しました。答えは %2 に残しました。").arg(name, breakable(copy)),
         QStringLiteral("%1を消しました　答えは　CSVファイルに残しました").arg(name));
     emit childrenChanged();
+}
+
+void GrownUpsView::saveCsv() {
+    // The answers of every child the list shows: a family's, or a seat's one pupil.
+    QList<progress::ChildRows> children;
+    for (int k = 0; k < childBox->count(); ++k)
+        children.append(
+            {childBox->itemText(k), s_.store->answersOf(childBox->itemData(k).toLongLong())});
+    saveAnswersCsv(children, QStringLiteral("かずっこの答え.csv"), message, announcer);
 }
 
 progress::Card GrownUpsView::card() const {

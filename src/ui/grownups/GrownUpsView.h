@@ -13,7 +13,9 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -30,6 +32,7 @@ namespace ui {
 
 class Announcer;
 class FactMap;
+class MapFrame;
 class ReportsPlugin;
 
 struct GrownUpsServices {
@@ -66,11 +69,13 @@ public:
     QLabel* danEmpty = nullptr;
     QLabel* bestEmpty = nullptr;
     QLabel* nigateEmpty = nullptr;
+    QLabel* mapEmpty = nullptr;
     QLineEdit* nameEdit = nullptr;
     QPushButton* renameButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* printButton = nullptr;
     QPushButton* pdfButton = nullptr;
+    QPushButton* csvButton = nullptr;
     QLabel* message = nullptr;
     Announcer* announcer = nullptr;
     QWidget* dayChart = nullptr;
@@ -102,10 +107,12 @@ private:
     void remove();
     void print();
     void savePdf();
+    void saveCsv();
     progress::Card card() const;
     QString childName() const;
     QDate today() const;
-    void replaceChart(QWidget*& chart, QWidget* fresh, QVBoxLayout* into, int at);
+    // A chart drawn anew, put before the table of its page's row.
+    void replaceChart(QWidget*& chart, QWidget* fresh, QBoxLayout* into);
     void say(const QString& text, const QString& spoken = {});
 
     GrownUpsServices s_;
@@ -115,6 +122,11 @@ private:
     QVBoxLayout* dayPage_ = nullptr;
     QVBoxLayout* danPage_ = nullptr;
     QVBoxLayout* bestPage_ = nullptr;
+    QHBoxLayout* dayRow_ = nullptr;
+    QHBoxLayout* danRow_ = nullptr;
+    QHBoxLayout* bestRow_ = nullptr;
+    MapFrame* mapFrame_ = nullptr;
+    QLabel* mapLegend_ = nullptr;
     bool built_ = false;
 };
 

@@ -116,8 +116,11 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     dayTable = wordsTable(
         this, QStringLiteral("ClassDayTable"), QStringLiteral("クラスの日ごとの答えの数"),
         {QStringLiteral("正解"), QStringLiteral("間違い"), QStringLiteral("答えた子")});
+    // The chart beside its table: a laptop's screen is wide, not tall.
+    dayRow_ = new QHBoxLayout;
+    dayRow_->addWidget(dayTable, 1);
     dayPage_->addWidget(dayEmpty);
-    dayPage_->addWidget(dayTable, 1);
+    dayPage_->addLayout(dayRow_, 1);
 
     QVBoxLayout* rosterPage = addPage(tabs, QStringLiteral("RosterPage"), QStringLiteral("名簿"));
     pupilList = new QListWidget(this);
@@ -171,6 +174,8 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
 
     cardsButton = button(this, QStringLiteral("SaveClassCards"),
                          QStringLiteral("クラス全員の九九カードをPDFに保存"));
+    csvButton = button(this, QStringLiteral("SaveClassCsv"), QStringLiteral("CSVに保存"));
+    setSpokenDescription(csvButton, QStringLiteral("クラスの　答えを　表計算の　ファイルに"));
     message = new QLabel(this);
     message->setObjectName(QStringLiteral("TeacherMessage"));
     message->setWordWrap(true);
@@ -183,6 +188,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(cardsButton);
+    bottom->addWidget(csvButton);
     auto* all = new QVBoxLayout(content);
     all->addLayout(top);
     all->addWidget(tabs, 1);
@@ -195,7 +201,8 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
              nigateTable,   dayEmpty,       dayTable,      pupilList,     nameEdit,
              addButton,     renameButton,   importButton,  removeButton,  planChecks[1],
              planChecks[2], planChecks[3],  planChecks[4], planChecks[5], planChecks[6],
-             planChecks[7], planChecks[8],  planChecks[9], planButton,    cardsButton}) {
+             planChecks[7], planChecks[8],  planChecks[9], planButton,    cardsButton,
+             csvButton}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -226,6 +233,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     connect(importButton, &QPushButton::clicked, this, &TeacherView::importPupils);
     connect(planButton, &QPushButton::clicked, this, &TeacherView::setPlan);
     connect(cardsButton, &QPushButton::clicked, this, &TeacherView::saveCards);
+    connect(csvButton, &QPushButton::clicked, this, &TeacherView::saveCsv);
     closeOnEscape(this);
 
     store_ = s_.store;
@@ -428,7 +436,7 @@ void TeacherView::renderDays() {
     if (plugin_) {
         dayChart = plugin_->dayChart(counts, this);
         if (dayChart)
-            dayPage_->insertWidget(1, dayChart, 2);
+            dayRow_->insertWidget(0, dayChart, 1);
     }
 }
 
@@ -455,6 +463,7 @@ void TeacherView::renderRoster() {
     renameButton->setEnabled(any && !busy_);
     removeButton->setEnabled(any && !busy_);
     cardsButton->setEnabled(any && plugin_);
+    csvButton->setEnabled(any);
 }
 
 void TeacherView::renderPlan() {
@@ -680,6 +689,14 @@ void TeacherView::saveCards() {
             QStringLiteral("%1人の　九九カードを　PDFに保存しました").arg(pupils_.size()));
     else
         say(QStringLiteral("保存できませんでした：") + why);
+}
+
+void TeacherView::saveCsv() {
+    QList<progress::ChildRows> children;
+    for (const progress::Child& p : std::as_const(pupils_))
+        children.append({p.name, rows_.value(p.id)});
+    saveAnswersCsv(children, QStringLiteral("クラスの答え.csv"), message, announcer);
+    fitText();
 }
 
 void TeacherView::say(const QString& text, const QString& spoken) {

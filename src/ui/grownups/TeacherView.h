@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +79,7 @@ public:
     QPushButton* planButton = nullptr;
     QLabel* planLine = nullptr;
     QPushButton* cardsButton = nullptr;
+    QPushButton* csvButton = nullptr; // the class's answers for a spreadsheet
     QLabel* message = nullptr;
     Announcer* announcer = nullptr;
 
@@ -105,6 +107,7 @@ private:
     void removePupil();
     void setPlan();
     void saveCards();
+    void saveCsv();
     void setBusy(bool busy);
     QString failureText(const QString& error) const;
     QDate today() const;
@@ -116,6 +119,7 @@ private:
     QList<progress::Child> pupils_;
     QHash<qint64, QList<drill::RecordedAnswer>> rows_;
     QVBoxLayout* dayPage_ = nullptr;
+    QHBoxLayout* dayRow_ = nullptr;
     QPointer<GrownUpsView> pupilView_;
     bool busy_ = false;
     bool built_ = false;

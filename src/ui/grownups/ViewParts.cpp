@@ -1,7 +1,9 @@
 #include "ViewParts.h"
 
+#include "ui/child/FactMap.h"
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Announcer.h"
+#include "ui/kit/Dialogs.h"
 #include "ui/kit/Looks.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
@@ -15,12 +17,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -70,6 +76,9 @@ QComboBox* periodChooser(QWidget* parent, const QString& name) {
 
 void say(QLabel* message, Announcer* announcer, const QString& text, const QString& spoken) {
     message->setText(text);
+    // Laid out at once: the line has its room before anyone looks.
+    if (QLayout* around = message->parentWidget()->layout())
+        around->activate();
     const QString words = forSpeech(spoken.isEmpty() ? text : spoken);
     setSpokenName(message, words);
     announcer->announce(words, words);
@@ -167,6 +176,57 @@ void valueHeard(QLabel* label, QComboBox* box, Announcer* announcer) {
     QObject::connect(box, &QComboBox::activated, announcer,
                      [box, announcer] { announcer->announce(box->currentText()); });
     name();
+}
+
+MapFrame::MapFrame(FactMap* map, int largest, QWidget* parent)
+    : QWidget(parent)
+    , map_(map)
+    , largest_(largest) {
+    map_->setParent(this);
+}
+
+QSize MapFrame::minimumSizeHint() const {
+    const int side = int(std::lround((10 * FactMap::Cell + 1) * scaled::factor(this)));
+    return {side, side};
+}
+
+QSize MapFrame::sizeHint() const {
+    const int side = int(std::lround((10 * largest_ + 1) * scaled::factor(this)));
+    return {side, side};
+}
+
+void MapFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+void MapFrame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) // another zoom
+        fit();
+}
+
+void MapFrame::fit() {
+    const double f = scaled::factor(this);
+    const int room = std::min(width(), height());
+    const int cell = int(std::floor((room / f - 1) / 10));
+    map_->setCell(std::clamp(cell, int(FactMap::Cell), largest_));
+    map_->move((width() - map_->width()) / 2, (height() - map_->height()) / 2);
+}
+
+void saveAnswersCsv(const QList<progress::ChildRows>& children, const QString& fileName,
+                    QLabel* message, Announcer* announcer) {
+    const QString path =
+        dialogs().saveFileName(QDir::home().filePath(fileName), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || !progress::writeCsv(out, children) || !out.commit()) {
+        say(message, announcer, QStringLiteral("保存できませんでした：") + out.errorString());
+        return;
+    }
+    say(message, announcer, QStringLiteral("答えを %1 に保存しました。").arg(breakable(path)),
+        QStringLiteral("答えを　CSVファイルに保存しました"));
 }
 
 void showNote(QLabel* note, const QString& text) {

@@ -4,11 +4,13 @@
 // list boxes heard with their values.
 
 #include "drill/Drill.h"
+#include "progress/Csv.h"
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QComboBox;
 class QLabel;
@@ -17,11 +19,11 @@ class QTabWidget;
 class QVBoxLayout;
 class QPushButton;
 class QTableWidget;
-class QWidget;
 
 namespace ui {
 
 class Announcer;
+class FactMap;
 
 // A grown-ups' window: its content scrolls when the zoom makes it larger
 // than the window (returned, to be laid out), Escape closes it, and it
@@ -66,6 +68,30 @@ protected:
 // stop of its own, so Tab reaches it by ear.
 QLabel* emptyNote(QWidget* parent, const QString& name);
 void showNote(QLabel* note, const QString& text);
+
+// The map of the facts as large as its room allows, centred, each fact
+// between the けんてい page's side and `largest` (at 100 %): whole in a
+// window of any size.
+class MapFrame final : public QWidget {
+public:
+    MapFrame(FactMap* map, int largest, QWidget* parent);
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fit();
+    FactMap* map_;
+    int largest_;
+};
+
+// Asks where to save the answers of `children` (offering `fileName` in the
+// home folder), writes them for a spreadsheet and says what became of it.
+void saveAnswersCsv(const QList<progress::ChildRows>& children, const QString& fileName,
+                    QLabel* message, Announcer* announcer);
 
 // A closed list box tells a screen reader its label, not its value (Qt
 // gives it no text to read): the label, heard, carries the value too, and
