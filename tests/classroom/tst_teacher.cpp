@@ -9,6 +9,7 @@
 #include "classroom/ClassConfig.h"
 #include "classroom/ClassServer.h"
 #include "classroom/ClassStore.h"
+#include "progress/Csv.h"
 #include "ui/child/ChildChooser.h"
 #include "ui/child/KenteiPage.h"
 #include "ui/grownups/GrownUpsView.h"
@@ -472,6 +473,40 @@ private slots:
         QTest::mouseClick(view.planButton, Qt::LeftButton);
         QTRY_COMPARE(seat->plan(), QList<int>{});
         QCOMPARE(view.message->text(), u"めあてをなくしました。"_s);
+    }
+
+    // The class's answers for a spreadsheet: every pupil's, as the seat's
+    // copy holds them, through the same save dialog as the cards.
+    void classAnswersToCsv() {
+        auto teacher = store(u"teacher1"_s, u"csv"_s);
+        QVERIFY(teacher);
+        ui::TeacherView view(services(teacher.get()));
+        QTRY_VERIFY(view.stampTable->rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(teacher->answerCount(teacher->children().front().id) > 0, 15000);
+        view.reload();
+        QMap<QString, int> expected;
+        for (const progress::Child& p : teacher->children())
+            expected[p.name] = int(teacher->answersOf(p.id).size());
+        QTemporaryDir dir;
+        dialogs_.saveAnswer = dir.filePath(u"class.csv"_s);
+        QTest::mouseClick(view.csvButton, Qt::LeftButton);
+        QCOMPARE(dialogs_.texts(testing::Shown::Save).value(0).section(u'/', -1),
+                 u"クラスの答え.csv"_s);
+        QFile file(dialogs_.saveAnswer);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll())
+                                      .remove(u'\uFEFF')
+                                      .split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QCOMPARE(lines.value(0).split(u','), progress::csvHeader());
+        QMap<QString, int> written;
+        for (const QString& line : lines.mid(1)) {
+            const auto a = progress::csvAnswer(progress::parseCsvLine(line));
+            QVERIFY2(a, qPrintable(line));
+            ++written[a->child];
+        }
+        expected.removeIf([](const auto& entry) { return entry.value() == 0; });
+        QCOMPARE(written, expected);
+        QVERIFY(written.size() > 1);
     }
 
     // The class's cards: one A4 page a pupil, each with its pupil's name,

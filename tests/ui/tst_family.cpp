@@ -6,6 +6,7 @@
 #include "testmain.h"
 
 #include "facts/RandomSource.h"
+#include "progress/Csv.h"
 #include "services/ProgressStore.h"
 #include "ui/child/ChildChooser.h"
 #include "ui/child/DanButton.h"
@@ -110,6 +111,9 @@ private slots:
     void viewCloses_data();
     void viewCloses();
     void renameAndRemove();
+    void anotherChildClearsTheMessage();
+    void answersToCsv_data();
+    void answersToCsv();
     void secondsCountFromTheQuestionVoicesEnd();
 
 private:
@@ -564,7 +568,8 @@ void FamilyTest::emptyIsSaid() {
     QVERIFY(view);
     // No answers at all: a sentence on every page, no empty axes, and no
     // にがて-free good news.
-    for (QLabel* note : {view->dayEmpty, view->danEmpty, view->bestEmpty, view->nigateEmpty}) {
+    for (QLabel* note :
+         {view->dayEmpty, view->danEmpty, view->bestEmpty, view->nigateEmpty, view->mapEmpty}) {
         QVERIFY2(!note->isHidden(), qPrintable(note->objectName()));
         QVERIFY2(note->text().startsWith(u"まだ答えがありません"_s), qPrintable(note->text()));
         QCOMPARE(note->accessibleName(),
@@ -572,6 +577,7 @@ void FamilyTest::emptyIsSaid() {
     }
     QVERIFY(!view->dayChart && !view->danChart && !view->bestChart);
     QVERIFY(view->nigateList->isHidden());
+    QVERIFY(!view->map->isVisibleTo(view)); // no grid of まだ
     view->close();
 
     // Rounds without a mistake, one of them passed, then a 段 played last
@@ -704,6 +710,87 @@ void FamilyTest::renameAndRemove() {
     QCOMPARE(copy.readAll().count("はなこ,"), 9);
     QVERIFY(view->message->text().contains(copies.front()));
     QCOMPARE(view->announcer->spoken(), u"はなこを消しました　答えは　CSVファイルに残しました"_s);
+    view->close();
+}
+
+void FamilyTest::anotherChildClearsTheMessage() {
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    addChild(page, u"たろう"_s);
+    addChild(page, u"はな"_s);
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    view->nameEdit->setText(u"たろう"_s);
+    QTest::mouseClick(view->renameButton, Qt::LeftButton);
+    QVERIFY(!view->message->text().isEmpty());
+    // Chosen on the page: what was said of はな does not stay beside たろう.
+    const qint64 taro = view->childBox->itemData(view->childBox->findText(u"たろう"_s)).toLongLong();
+    QVERIFY(page.chooseChild(taro));
+    QCOMPARE(view->childBox->currentText(), u"たろう"_s);
+    QCOMPARE(view->message->text(), QString());
+    QCOMPARE(view->message->accessibleName(), QString());
+    // Or in the view's own list.
+    view->nameEdit->setText(u"たろう"_s);
+    QTest::mouseClick(view->renameButton, Qt::LeftButton); // the same name: said
+    QVERIFY(!view->message->text().isEmpty());
+    const int hana = view->childBox->findText(u"はな"_s);
+    view->childBox->setCurrentIndex(hana);
+    emit view->childBox->activated(hana);
+    QCOMPARE(view->message->text(), QString());
+    view->close();
+}
+
+void FamilyTest::answersToCsv_data() {
+    QTest::addColumn<QString>("where"); // what the save dialog answers
+    QTest::addColumn<QString>("says");
+    QTest::newRow("saved") << u"answers.csv"_s << u"答えを "_s;
+    QTest::newRow("a folder that is a file") << u"file/answers.csv"_s << u"保存できませんでした"_s;
+    QTest::newRow("cancelled") << QString() << QString();
+}
+
+void FamilyTest::answersToCsv() {
+    QFETCH(QString, where);
+    QFETCH(QString, says);
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    playRound(page, stand, 4);
+    addChild(page, u"たろう"_s);
+    addChild(page, u"はな"_s);
+    playRound(page, stand, 6, 2);
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    QTemporaryDir out;
+    QVERIFY(writeFile(out.filePath(u"file"_s), "a file"));
+    dialogs_.saveAnswer = where.isEmpty() ? QString() : out.filePath(where);
+    QTest::mouseClick(view->csvButton, Qt::LeftButton);
+    // Through the same dialog as the card, offered in the home folder.
+    QCOMPARE(dialogs_.texts(Shown::Save),
+             QStringList{QDir::home().filePath(u"かずっこの答え.csv"_s)});
+    QVERIFY2(view->message->text().startsWith(says), qPrintable(view->message->text()));
+    if (where != u"answers.csv"_s) {
+        QVERIFY(!QFile::exists(out.filePath(u"answers.csv"_s)));
+        return;
+    }
+    // Both children's answers, each line read back as written.
+    QFile file(out.filePath(where));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).remove(u'\uFEFF').split(
+        u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.value(0).split(u','), progress::csvHeader());
+    QMap<QString, int> perChild;
+    for (const QString& line : lines.mid(1)) {
+        const std::optional<progress::CsvAnswer> a = progress::csvAnswer(progress::parseCsvLine(line));
+        QVERIFY2(a, qPrintable(line));
+        ++perChild[a->child];
+    }
+    QCOMPARE(perChild.value(u"たろう"_s), 9);
+    QCOMPARE(perChild.value(u"はな"_s), 10);
+    QVERIFY(view->message->text().contains(u"answers.csv"_s));
+    QCOMPARE(view->announcer->spoken(), u"答えを　CSVファイルに保存しました"_s);
     view->close();
 }
 
