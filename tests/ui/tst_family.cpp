@@ -110,6 +110,7 @@ private slots:
     void nigateSaysWhy();
     void viewCloses_data();
     void viewCloses();
+    void escapeHeldInADialogLeavesTheView();
     void renameAndRemove();
     void anotherChildClearsTheMessage();
     void answersToCsv_data();
@@ -661,6 +662,36 @@ void FamilyTest::viewCloses() {
     else
         QTest::mouseClick(view->closeButton, Qt::LeftButton);
     QTRY_VERIFY(!view);
+}
+
+void FamilyTest::escapeHeldInADialogLeavesTheView() {
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    throughTheGate(page, true);
+    QPointer<ui::GrownUpsView> view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    // The print dialog closed on Escape; the key, still held, repeats into
+    // the view, which stays.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : view.data();
+    for (int k = 0; k < 3; ++k)
+        QTest::simulateEvent(focus, true, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(focus, false, Qt::Key_Escape, Qt::NoModifier, QString(), false);
+    QVERIFY(view && view->isVisible());
+    view->close();
+    QTRY_VERIFY(!view);
+
+    // A wrong answer closes the gate a moment later; asked anew at once,
+    // the new question stays.
+    page.openGate();
+    page.gate->input->setText(u"1"_s);
+    QTest::keyClick(page.gate->input, Qt::Key_Return);
+    page.openGate();
+    QTest::qWait(1700);
+    QVERIFY(page.gate->isVisible());
+    QVERIFY(page.gate->input->isEnabled());
 }
 
 void FamilyTest::renameAndRemove() {

@@ -85,6 +85,7 @@ void GrownUpsGate::ask(facts::RandomSource& random) {
     static const QList<int> firsts = firstNumbers();
     a_ = firsts[random.draw100() % int(firsts.size())];
     b_ = 3 + (random.draw100() % 7);
+    closing_->stop(); // a wrong answer's close must not take the new question away
     wrong->clear();
     setSpokenName(wrong, QString());
     input->setEnabled(true);

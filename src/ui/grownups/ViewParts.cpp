@@ -10,6 +10,7 @@
 
 #include "progress/Report.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -46,7 +47,13 @@ QWidget* scrolledContent(QWidget* window, const QString& scrollName) {
 void closeOnEscape(QWidget* window) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+    // Escape held in a dialog of the window closes that dialog, and its
+    // repeats reach the window next: they must not close it too.
+    escape->setAutoRepeat(false);
+    QObject::connect(escape, &QShortcut::activated, window, [window] {
+        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
+            window->close();
+    });
 }
 
 void sizeWithinScreen(QWidget* window, const QSize& base, const QWidget* from) {
