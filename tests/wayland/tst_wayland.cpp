@@ -10,6 +10,7 @@
 #include "ui/window/ZoomControl.h"
 
 #include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -43,14 +44,29 @@ void WaylandTest::zoomMaximiseAndClick() {
     QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
     QTRY_COMPARE(form.size(), QSize(830, 506));
     QCOMPARE(form.zoomControl->percent(), 125);
+    // Grown from where the compositor put it, the window would leave the
+    // screen; F11 has the compositor maximise it, and the content fills it.
     QTest::keyClick(&form, Qt::Key_F11);
-    // 1920 × 1080 less weston's panel: 200 % fits.
-    QTRY_COMPARE(form.size(), QSize(1328, 810));
-
-    form.showMaximized();
     QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
     QTRY_VERIFY(form.zoomControl->percent() > 200); // as large as the output allows
     QVERIFY(form.width() > 1800);
+    const QRect output = form.screen()->availableGeometry();
+    QVERIFY2(form.width() <= output.width() && form.height() <= output.height(),
+             qPrintable(u"%1×%2 on %3×%4"_s.arg(form.width())
+                            .arg(form.height())
+                            .arg(output.width())
+                            .arg(output.height())));
+    // The steps never grow the window past the screen either.
+    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+    QTRY_COMPARE(form.size(), QSize(664, 405));
+    for (int k = 0; k < 6; ++k)
+        QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+    QTRY_COMPARE(form.zoomControl->percent(), 200); // 1328 × 810: it fits 1080
+    QVERIFY(form.height() <= output.height());
+
+    form.showMaximized();
+    QTRY_VERIFY(form.windowState() & Qt::WindowMaximized);
+    QTRY_VERIFY(form.zoomControl->percent() > 200);
     QWidget* label = form.Lbl[7][8];
     QCOMPARE(label->width(), std::lround(65 * form.zoomControl->factor()));
     const QPoint at = label->mapTo(&form, label->rect().center());
@@ -59,9 +75,13 @@ void WaylandTest::zoomMaximiseAndClick() {
     QVERIFY2(form.player().openFile().endsWith(u"/#7_8.wav"_s),
              qPrintable(form.player().openFile()));
 
+    // Keys faster than the compositor answers: each step waits for it to
+    // unmaximise the window, and the last one asked is the one taken.
     QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
     QTRY_VERIFY(!(form.windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(form.size(), QSize(664, 405));
+    QTRY_COMPARE(form.size(), QSize(830, 506));
+    QCOMPARE(form.zoomControl->percent(), 125);
     QCOMPARE(form.winId(), id);
     QCOMPARE(hides, 0);
 }

@@ -5,6 +5,7 @@
 #include "ui/kit/Announcer.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Looks.h"
+#include "ui/kit/Placement.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
 
@@ -62,6 +63,7 @@ void sizeWithinScreen(QWidget* window, const QSize& base, const QWidget* from) {
     if (screen)
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     window->resize(size);
+    centreOn(window, screenOf(from)); // where the grown-up is looking
 }
 
 QVBoxLayout* addPage(QTabWidget* tabs, const QString& name, const QString& title) {

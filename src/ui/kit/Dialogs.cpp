@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "services/SystemBeep.h"
+#include "ui/kit/Placement.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,21 +13,22 @@ namespace ui {
 
 namespace {
 
-// Centred on the screen once it has its final size, which a message box
-// settles only as it is shown.
+// Centred on the monitor of the window it was asked from, once it has its
+// final size, which a message box settles only as it is shown.
 class CentredBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+        : QMessageBox(icon, title, text, buttons)
+        , on_(screenOf(nullptr)) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        if (QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOn(this, on_);
     }
+
+private:
+    QScreen* on_;
 };
 
 void showBox(QMessageBox::Icon icon, const QString& text) {

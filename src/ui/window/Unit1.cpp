@@ -15,6 +15,7 @@
 #include "ui/kit/Announcer.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Looks.h"
+#include "ui/kit/Placement.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
 #include "ui/window/AboutU.h"
@@ -551,8 +552,10 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::ToolButton3Click() {
-    if (aboutBox_)
+    if (aboutBox_) {
+        centreOn(aboutBox_, screen()); // on this window's monitor, not the first
         aboutBox_->exec();
+    }
 }
 
 void TForm1::ToolButton2Click() {

@@ -11,6 +11,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ void ZoomControl::startAt(int percent, bool maximized) {
 }
 
 void ZoomControl::zoomIn() {
-    if (const auto next = zoom::stepUp(percent(), screen())) {
+    if (const auto next = zoom::stepUp(pendingPercent_.value_or(percent()), screen())) {
         stepTo(*next);
         return;
     }
@@ -113,7 +114,7 @@ void ZoomControl::zoomIn() {
 }
 
 void ZoomControl::zoomOut() {
-    if (const auto next = zoom::stepDown(percent())) {
+    if (const auto next = zoom::stepDown(pendingPercent_.value_or(percent()))) {
         stepTo(*next);
         return;
     }
@@ -126,15 +127,38 @@ void ZoomControl::reset() {
 }
 
 void ZoomControl::fitScreen() {
+    // A Wayland window cannot place itself, and the compositor keeps its
+    // corner: grown there it would leave the screen. Maximised, the
+    // compositor fits it to the screen and the content fills it.
+    if (onWayland()) {
+        window_->setWindowState((window_->windowState() & ~Qt::WindowFullScreen) |
+                                Qt::WindowMaximized);
+        return;
+    }
     stepTo(zoom::largestFitting(screen()));
 }
 
 void ZoomControl::stepTo(int percent) {
+    if (pendingPercent_) { // still waiting for the compositor: the last step asked wins
+        pendingPercent_ = percent;
+        return;
+    }
     if (percent == this->percent() && !maximized())
         return;
-    if (maximized())
+    if (maximized()) {
+        // A compositor takes another size only once it has said the window
+        // is no longer maximised; a window drawn at it before then is a
+        // protocol error, and the connection (the program) ends.
+        QWindow* handle = window_->windowHandle();
+        const bool answerFirst = onWayland() && handle && window_->isVisible();
         window_->setWindowState(window_->windowState() &
                                 ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (answerFirst) {
+            pendingPercent_ = percent;
+            handle->installEventFilter(this);
+            return;
+        }
+    }
     const QSize client = sizeAt(normalSize_, percent);
     if (window_->isVisible() && !onWayland()) {
         // The top-left corner stays; the window moves only to stay inside
@@ -185,8 +209,8 @@ void ZoomControl::keep() {
 bool ZoomControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_) {
         switch (event->type()) {
-        case QEvent::Resize:
         case QEvent::WindowStateChange:
+        case QEvent::Resize:
             refit();
             if (window_->isVisible())
                 keepLater_->start();
@@ -198,6 +222,14 @@ bool ZoomControl::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
         }
+    }
+    // The compositor's answer: the window is no longer maximised.
+    if (pendingPercent_ && watched == window_->windowHandle() &&
+        event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+        !(window_->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        const int percent = *pendingPercent_;
+        pendingPercent_.reset();
+        stepTo(percent);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Zoom for small hands and eyes, in the running window. Ctrl++ and Ctrl+-
-// step through 100 to 200 %, Ctrl+0 returns to 100 %, F11 takes the largest
-// step that fits the monitor the window is on. The window can also be
+// step through 100 to 200 %, never past what fits the monitor, Ctrl+0
+// returns to 100 %, F11 takes the largest step that fits the monitor the
+// window is on (on Wayland, where the compositor places windows, F11 has
+// it maximise the window instead). The window can also be
 // resized by its edges or maximised: its content is then drawn as large as
 // the window allows, proportions kept, centred. The window keeps its place;
 // it moves only as far as it must to stay on its monitor.
@@ -14,6 +16,7 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QScreen;
 class QTimer;
@@ -72,6 +75,7 @@ private:
     int normalPercent_ = zoom::Normal; // the zoom when not maximised
     int keptPercent_ = zoom::Normal;   // what the option file holds
     bool keptMaximized_ = false;
+    std::optional<int> pendingPercent_; // a step waiting for the compositor to unmaximise
     QTimer* keepLater_;
 };
 
