@@ -296,6 +296,38 @@ if phase == "inplace":
     same_window(wid, watch, "on the projector")
     passed("moved to the projector, the window stays on it; F11 gives 200 % there "
            "(175 % is the most on the laptop)")
+
+    # What opens from the window opens on the projector, centred, not on
+    # the laptop where a child would not see it.
+    def centred_on_projector(what, wid_of):
+        x, y, w, h = frame(wid_of)
+        px, py, pw, ph = PROJECTOR
+        if not inside((x, y, w, h), PROJECTOR) or abs(x + w // 2 - (px + pw // 2)) > 40:
+            fail(f"{what} opened at {(x, y, w, h)}, not centred on the projector")
+    key("F9")
+    about = wait_for("the About box", lambda: (ids := window_ids("^バージョン情報$")) and ids[0])
+    centred_on_projector("the About box", about)
+    focus(about)
+    key("Return")  # its keys as they were: Enter is OK, Escape does nothing
+    wait_for("the About box closed by OK", lambda: not window_ids("^バージョン情報$"))
+    focus(view)
+    key("Escape")
+    wait_for("the grown-ups' view closed", lambda: not window_ids("おうちの"))
+    focus(wid)
+    press(find(app, "push button", "おうちの　かた"))
+    gate = find(app, "label", r"\d+ かける \d+ は")
+    a, b = map(int, re.findall(r"\d+", gate.name))
+    type_text(str(a * b))
+    key("Return")
+    view = wait_for("the grown-ups' view again",
+                    lambda: (ids := window_ids("おうちの")) and len(ids) == 1 and ids[0])
+    wait_for("the view shown", lambda: client(view)[4])
+    centred_on_projector("the grown-ups' view", view)
+    passed("the About box and the grown-ups' view open centred on the window's monitor")
+    focus(view)
+    key("Escape")
+    wait_for("the grown-ups' view closed", lambda: not window_ids("おうちの"))
+    focus(wid)
     subprocess.run(["import", "-window", "root", os.path.join(shots, "zoom200.png")], check=True)
 
     # Maximised by a double click on its title bar; a label is clicked
