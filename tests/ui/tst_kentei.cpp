@@ -497,14 +497,15 @@ void KenteiTest::mapByKeyboard() {
     first->setFocus(Qt::TabFocusReason);
     auto* frame = page.map->findChild<ui::FocusFrame*>();
     QVERIFY(frame && frame->isVisible());
-    QCOMPARE(frame->geometry(), first->geometry());
+    const QMargins m = frame->margins();
+    QCOMPARE(frame->geometry(), first->geometry().marginsAdded(m));
     QCOMPARE(first->accessibleName(), u"１×１　まだ"_s);
     QTest::keyClick(first, Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), page.map->cell({3, 2}));
     QCOMPARE(QApplication::focusWidget()->accessibleName(), u"３×２　にがて"_s);
-    QCOMPARE(frame->geometry(), page.map->cell({3, 2})->geometry());
+    QCOMPARE(frame->geometry(), page.map->cell({3, 2})->geometry().marginsAdded(m));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget()->accessibleName(), u"３×３　できた"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);

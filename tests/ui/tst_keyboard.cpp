@@ -8,6 +8,7 @@
 #include "ui/kit/Announcer.h"
 #include "ui/kit/Speech.h"
 #include "ui/window/AboutU.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <cmath>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -50,6 +53,8 @@ class KeyboardTest : public QObject {
 private slots:
     void factMoves_data();
     void factMoves();
+    void frameLeavesTheFactAsItIs_data();
+    void frameLeavesTheFactAsItIs();
     void tablePageSpeaksByKey_data();
     void tablePageSpeaksByKey();
     void practicePageWritesAndAnnounces();
@@ -114,11 +119,72 @@ void KeyboardTest::factMoves() {
             stops += w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
                      (w->objectName().startsWith(u"LBl"_s) || w->objectName().startsWith(u"Btn"_s));
         QCOMPARE(stops, 1);
-        auto* frame = page->findChild<QWidget*>(u"FactFocusFrame"_s);
+        auto* frame = page->findChild<ui::FocusFrame*>(u"FactFocusFrame"_s);
         QVERIFY(frame && frame->isVisible());
-        QCOMPARE(frame->geometry(), expected->geometry());
+        const QMargins m = frame->margins();
+        QCOMPARE(frame->geometry(), expected->geometry().marginsAdded(m));
         folder.form->setFocus(); // leave the page: the frame goes
         QVERIFY(!frame->isVisible());
+    }
+    folder.dialogs.shown.clear();
+}
+
+void KeyboardTest::frameLeavesTheFactAsItIs_data() {
+    QTest::addColumn<int>("percent");
+    for (int percent : {100, 150, 200})
+        QTest::newRow(qPrintable(u"%1 %"_s.arg(percent))) << percent;
+}
+
+namespace {
+int scaled(int base, const ui::TForm1& form) {
+    return int(std::lround(base * form.zoomControl->factor()));
+}
+} // namespace
+
+void KeyboardTest::frameLeavesTheFactAsItIs() {
+    // The frame goes around the fact, never over its digits: what the fact
+    // shows is the same with the frame as without it, and the frame is seen.
+    QFETCH(int, percent);
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    form.zoomControl->setScreenSource([] {
+        return zoom::Screen{QSizeF(664, 405), QSizeF(), QSizeF(1920, 1080)};
+    });
+    while (form.zoomControl->percent() < percent)
+        form.zoomControl->zoomIn();
+    QCOMPARE(form.zoomControl->percent(), percent);
+    for (QWidget* page : {form.TabSheet1, form.TabSheet2}) {
+        form.PageControl1->setCurrentWidget(page);
+        QWidget* fact = page == form.TabSheet1 ? static_cast<QWidget*>(form.Lbl[7][8])
+                                               : static_cast<QWidget*>(form.Btn[7][8]);
+        // A label is compared whole (its digits start at its top edge); a
+        // button inside the ring its style draws when it has the focus.
+        const int ring = page == form.TabSheet1 ? 0 : scaled(3, form);
+        const QRect inside = fact->geometry().adjusted(ring, ring, -ring, -ring);
+        const QImage bare = page->grab(inside).toImage();
+        // Nor over the facts above and below it, whose digits start at their top too.
+        const QRect above = form.Lbl[7][7]->geometry();
+        const QRect below = form.Lbl[7][9]->geometry();
+        const QImage bareAbove = form.TabSheet1->grab(above).toImage();
+        const QImage bareBelow = form.TabSheet1->grab(below).toImage();
+        QCOMPARE(tabIntoFacts(form, page), page == form.TabSheet1
+                                               ? static_cast<QWidget*>(form.Lbl[1][1])
+                                               : static_cast<QWidget*>(form.Btn[1][1]));
+        press({Qt::Key_End | int(Qt::ControlModifier), Qt::Key_Left, Qt::Key_Left, Qt::Key_Up});
+        QCOMPARE(QApplication::focusWidget(), fact);
+        auto* frame = page->findChild<ui::FocusFrame*>(u"FactFocusFrame"_s);
+        QVERIFY(frame && frame->isVisible());
+        QCOMPARE(page->grab(inside).toImage(), bare);
+        if (page == form.TabSheet1) {
+            QCOMPARE(form.TabSheet1->grab(above).toImage(), bareAbove);
+            QCOMPARE(form.TabSheet1->grab(below).toImage(), bareBelow);
+        }
+        const QRect around = frame->geometry();
+        const QImage framed = page->grab(around).toImage();
+        QCOMPARE(framed.pixelColor(0, around.height() / 2), QColor(Qt::black));
+        QCOMPARE(framed.pixelColor(around.width() / 2, 0), QColor(Qt::black));
+        QCOMPARE(framed.pixelColor(frame->margins().left() - 1, around.height() / 2),
+                 QColor(Qt::white));
     }
     folder.dialogs.shown.clear();
 }
@@ -418,7 +484,8 @@ void KeyboardTest::toolbarByKeyboard() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form.ToolBtnExit);
     QVERIFY(frame->isVisible());
-    QCOMPARE(frame->geometry(), form.ToolBtnExit->geometry());
+    const QMargins m = frame->margins();
+    QCOMPARE(frame->geometry(), form.ToolBtnExit->geometry().marginsAdded(m));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), form.ToolBtnEffectOn);
     QCOMPARE(form.ToolBtnEffectOn->accessibleDescription(), u"キー　F7"_s);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -18,25 +19,41 @@ FocusFrame::FocusFrame(QWidget* parent)
     hide();
 }
 
+QMargins FocusFrame::margins() const {
+    // Above and below only as far as the gap between the table's rows.
+    const double f = scaled::factor(this);
+    const int side = int(std::lround(3 * f));
+    const int above = int(std::lround(2 * f));
+    return {side, above, side, above};
+}
+
 void FocusFrame::follow(QWidget* target) {
     if (!target) {
         hide();
         return;
     }
-    setGeometry(target->geometry());
+    // Around the fact, in the gaps between facts: a fact's text starts at
+    // its very top, and a frame drawn inside would hide the tops of its digits.
+    setGeometry(target->geometry().marginsAdded(margins()));
     raise();
     show();
 }
 
 void FocusFrame::paintEvent(QPaintEvent*) {
-    // Dark outside, light inside: seen on every column colour.
+    // Dark outside, light inside: seen on every column colour. The middle,
+    // the fact itself, is left as it is drawn.
     QPainter p(this);
-    const double f = scaled::factor(this);
-    const auto z = [f](int n) { return int(std::lround(n * f)); };
-    p.setPen(QPen(Qt::black, z(3)));
-    p.drawRect(rect().adjusted(z(1), z(1), -z(2), -z(2)));
-    p.setPen(QPen(Qt::white, z(1)));
-    p.drawRect(rect().adjusted(z(3), z(3), -z(4), -z(4)));
+    const QMargins m = margins();
+    const auto light = [](int width) { return std::max(1, width / 3); };
+    const QMargins white(light(m.left()), light(m.top()), light(m.right()), light(m.bottom()));
+    const QRect all = rect();
+    const QRect fact = all.marginsRemoved(m);
+    const QRegion ring = QRegion(all).subtracted(fact);
+    const QRegion inner = QRegion(fact.marginsAdded(white)).subtracted(fact);
+    p.setClipRegion(ring.subtracted(inner));
+    p.fillRect(all, Qt::black);
+    p.setClipRegion(inner);
+    p.fillRect(all, Qt::white);
 }
 
 FactKeyboard::FactKeyboard(const Grid& facts, QWidget* before, Press press, QObject* parent)

@@ -4,6 +4,7 @@
 // frame from fact to fact, and Space or Enter presses the fact as a click
 // does. The mouse is left as it was: a click still gives no focus.
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -13,12 +14,14 @@
 
 namespace ui {
 
-// Drawn over the fact that has the keyboard focus; the mouse goes through it.
+// Drawn around the fact that has the keyboard focus, leaving the fact as
+// it is; the mouse goes through it.
 class FocusFrame final : public QWidget {
     Q_OBJECT
 public:
     explicit FocusFrame(QWidget* parent);
     void follow(QWidget* target); // nullptr hides it
+    QMargins margins() const;     // how far it lies outside its fact
 
 protected:
     void paintEvent(QPaintEvent* event) override;
