@@ -11,6 +11,8 @@
 #include "ui/child/FactMap.h"
 #include "ui/child/KenteiPage.h"
 #include "ui/kit/Announcer.h"
+#include "ui/window/Unit1.h"
+#include "ui/window/ZoomControl.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>
@@ -29,6 +31,7 @@ using drill::Mode;
 class KenteiTest : public QObject {
     Q_OBJECT
 private slots:
+    void answerStaysBold();
     void passingRound_data();
     void passingRound();
     void failingRound();
@@ -510,6 +513,45 @@ void KenteiTest::mapByKeyboard() {
     QCOMPARE(QApplication::focusWidget()->accessibleName(), u"３×３　できた"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), page.map->cell({9, 9}));
+}
+
+namespace {
+// How much of a box the text inks, against the square of its font's size:
+// the same for the same weight at any size.
+double ink(QWidget* box) {
+    const QImage image = box->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    qint64 dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += 255 - qGray(image.pixel(x, y));
+    const double side = box->font().pixelSize();
+    return double(dark) / 255.0 / (side * side);
+}
+} // namespace
+
+void KenteiTest::answerStaysBold() {
+    // The answer's digits as bold at every zoom as at 100 %: past 64 px Qt
+    // draws a glyph from its outline, and lost the bold the IPA fonts get.
+    ProgramFolder folder;
+    ui::TForm1& form = folder.open();
+    form.zoomControl->setScreenSource([] {
+        return zoom::Screen{QSizeF(664, 405), QSizeF(), QSizeF(1920, 1080)};
+    });
+    form.PageControl1->setCurrentIndex(3);
+    QTRY_VERIFY(form.kentei);
+    form.kentei->startDan(7);
+    form.kentei->input->setText(u"56"_s);
+    form.kentei->input->setCursorPosition(0);
+    form.kentei->input->clearFocus(); // no cursor in the picture
+    const double at100 = ink(form.kentei->input);
+    QVERIFY(at100 > 0);
+    for (int percent : {125, 150, 175, 200}) {
+        form.zoomControl->zoomIn();
+        QCOMPARE(form.zoomControl->percent(), percent);
+        const double now = ink(form.kentei->input);
+        QVERIFY2(now > at100 * 0.85 && now < at100 * 1.2,
+                 qPrintable(u"%1 %: %2 against %3 at 100 %"_s.arg(percent).arg(now).arg(at100)));
+    }
 }
 
 int runKenteiTests(int argc, char** argv) {

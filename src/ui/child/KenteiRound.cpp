@@ -2,6 +2,7 @@
 
 #include "ui/child/BigButton.h"
 #include "ui/kit/Announcer.h"
+#include "ui/kit/BoldEdit.h"
 #include "ui/kit/Looks.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
@@ -46,7 +47,7 @@ KenteiRound::KenteiRound(KenteiServices services, Announcer* announcer, QWidget*
     question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     scaled::setFont(question, japaneseFont(Face::Gothic, 64, true));
 
-    input = new QLineEdit(this);
+    input = new BoldEdit(this);
     input->setObjectName(QStringLiteral("Answer"));
     scaled::place(input, QRect(380, 58, 150, 76));
     scaled::setFont(input, japaneseFont(Face::Gothic, 56, true));

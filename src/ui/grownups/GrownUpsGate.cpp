@@ -3,6 +3,7 @@
 #include "facts/QuizSheet.h"
 #include "facts/RandomSource.h"
 #include "facts/TextServices.h"
+#include "ui/kit/BoldEdit.h"
 #include "ui/kit/Looks.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
@@ -33,7 +34,7 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
     question->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     scaled::setFont(question, japaneseFont(Face::Gothic, 48, true));
 
-    input = new QLineEdit(this);
+    input = new BoldEdit(this);
     input->setObjectName(QStringLiteral("GateAnswer"));
     scaled::place(input, QRect(370, 88, 160, 64));
     scaled::setFont(input, japaneseFont(Face::Gothic, 44, true));
