@@ -53,8 +53,9 @@ for word in ["九九", "かけざん", "かけ算", "multiplication", "times tab
     assert word in keywords, f"no keyword {word}"
 assert texts("provides/binary") == ["kazukko"]
 assert texts("supports/control") + texts("recommends/control") == ["keyboard", "pointing"]
-shots = root.findall("screenshots/screenshot")
-assert len(shots) == 5 and all(s.find("caption") is not None and s.find("image") is not None for s in shots)
+# No site named in this build: no homepage and no screenshots that lead nowhere.
+assert root.find("url") is None, "a homepage, though the build names no site"
+assert root.find("screenshots") is None, "screenshots, though the build names no site"
 releases = [r.get("version") for r in root.findall("releases/release")]
 assert releases == [sys.argv[2], "1.0.0"], releases
 assert all(r.find("description") is not None for r in root.findall("releases/release"))
@@ -64,6 +65,10 @@ PY
 [[ -f "$prefix/share/doc/kazukko/help/index.html" && -f "$prefix/share/doc/kazukko/help/images/page1-table.png" ]] ||
     fail "the help is not installed"
 [[ -f "$prefix/share/doc/kazukko/copyright" ]] || fail "no copyright file"
+# No placeholder address anywhere that was installed, programs included.
+placeholders=$(grep -ral -e '\.example\b' "$prefix" || true)
+[[ -z "$placeholders" ]] || fail "a placeholder address in: $placeholders"
+grep -q 'お知らせ' "$prefix/share/doc/kazukko/help/index.html" || fail "the help carries no release notes"
 grep -q "<project_license>GPL-3.0-or-later</project_license>" "$prefix"/share/metainfo/*.metainfo.xml ||
     fail "the metainfo names no licence"
 echo "1 passed, 0 failed"

@@ -49,6 +49,14 @@ for need in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libcanberra0 libglib2.0-0 qt6-qpa-
     fonts-ipafont-gothic libqt6widgets6 libqt6svg6 libqt6charts6 libqt6printsupport6; do
     grep -qE "(^|, )$need( |,|$)" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
+# No placeholder address: not in the control fields, nor in any file.
+dpkg-deb -f "$deb" >"$work/control"
+grep -q 'example' "$work/control" && fail "a placeholder in the control fields: $(cat "$work/control")"
+grep -q '^Homepage:' "$work/control" && fail "a homepage, though the build names no site"
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+placeholders=$(grep -ral -e '\.example\b' "$work/unpacked" || true)
+[[ -z "$placeholders" ]] || fail "a placeholder address in: $placeholders"
 grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
     <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kazukko/copyright) ||
     fail "the copyright file is not machine-readable"

@@ -56,20 +56,23 @@ void WebLinksTest::withBrowser() {
     const QString help = QUrl::fromLocalFile(folder.path(u"help/index.html"_s)).toString();
     QCOMPARE(ui::helpPage(folder.path({})), help);
     ui::TForm1& form = folder.open();
-    QCOMPARE(form.Button1->text(), ui::webFolder() + u"のお知らせをたしかめる"_s);
+    // No site in this build: the news are the help's, its folder the caption's address.
+    const QString helpFolder = help.left(help.lastIndexOf(u'/') + 1);
+    QCOMPARE(ui::webFolder(folder.path({})), helpFolder);
+    QCOMPARE(form.Button1->text(), helpFolder + u"のお知らせをたしかめる"_s);
     QCOMPARE(form.Panel1->text(), form.Button1->text());
     QCOMPARE(form.Button1->geometry(), QRect(0, 2, 663, 21));
     QCOMPARE(form.Button1->font().pixelSize(), 13);
-    QVERIFY(ui::webFolder().startsWith(u"https://"_s) && ui::webFolder().endsWith(u'/'));
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QTRY_COMPARE(opened(), ui::webFolder() + u"index.htm\n"_s);
-    QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
-    QTRY_COMPARE(opened().count(u'\n'), 2);
     // The help that ships, no network; the desktop may pass it on as a path.
     const auto openedFile = [this](int line) {
         return QUrl::fromUserInput(opened().split(u'\n')[line]).toLocalFile();
     };
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTRY_COMPARE(opened().count(u'\n'), 1);
+    QCOMPARE(openedFile(0), QUrl(help).toLocalFile());
+    QTest::mouseClick(form.ToolButton2, Qt::LeftButton);
+    QTRY_COMPARE(opened().count(u'\n'), 2);
     QCOMPARE(openedFile(1), QUrl(help).toLocalFile());
     QTest::keyClick(&form, Qt::Key_F1);
     QTRY_COMPARE(opened().count(u'\n'), 3);
@@ -105,9 +108,12 @@ void WebLinksTest::helpMissing() {
             QFileInfo(prefix.filePath(u"share/doc/kazukko/help/index.html"_s)).canonicalFilePath())
             .toString());
 
-    // No help anywhere: the same honest error as a missing browser.
+    // No help anywhere: the same honest error as a missing browser, and the
+    // news button names where the help is installed.
     ProgramFolder folder;
     ui::TForm1& form = folder.open();
+    QVERIFY(ui::webFolder(folder.path({})).startsWith(u"file:///"_s));
+    QVERIFY(ui::webFolder(folder.path({})).endsWith(u"/share/doc/kazukko/help/"_s));
     QTest::keyClick(&form, Qt::Key_F1);
     QTRY_COMPARE(folder.dialogs.texts(Shown::Message),
                  QStringList{u"エラー：繰り返し発生する場合作者へご連絡下さい"_s});

@@ -44,5 +44,5 @@ QString reportsPluginPath(const QString& programPath);
 
 } // namespace ui
 
-#define KazukkoReportsPlugin_iid "jp.example.kazukko.ReportsPlugin/4"
+#define KazukkoReportsPlugin_iid "kazukko.ReportsPlugin/4"
 Q_DECLARE_INTERFACE(ui::ReportsPlugin, KazukkoReportsPlugin_iid)

@@ -101,12 +101,21 @@ QWidget* firstFocusableIn(QWidget* page) {
 
 } // namespace
 
-QString webFolder() {
-    return QStringLiteral(KAZUKKO_WEB_FOLDER);
+QString webFolder(const QString& programFolder) {
+    const QString site = QStringLiteral(KAZUKKO_WEB_FOLDER);
+    if (!site.isEmpty())
+        return site;
+    // No site: the help that ships, which works offline.
+    const QString help = helpPage(programFolder);
+    if (!help.isEmpty())
+        return help.left(help.lastIndexOf(u'/') + 1);
+    return QUrl::fromLocalFile(QStringLiteral(KAZUKKO_HELP_FOLDER)).toString();
 }
 
-QString newsPage() {
-    return webFolder() + QStringLiteral("index.htm");
+QString newsPage(const QString& programFolder) {
+    const bool site = !QStringLiteral(KAZUKKO_WEB_FOLDER).isEmpty();
+    return webFolder(programFolder) +
+           (site ? QStringLiteral("index.htm") : QStringLiteral("index.html"));
 }
 
 QString helpPage(const QString& programFolder) {
@@ -304,7 +313,8 @@ void TForm1::buildQuizPage() {
 }
 
 void TForm1::buildBottomBar() {
-    const QString newsCaption = webFolder() + QStringLiteral("のお知らせをたしかめる");
+    const QString newsCaption =
+        webFolder(programFolder_) + QStringLiteral("のお知らせをたしかめる");
     Panel1 = new QLabel(newsCaption, this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     scaled::place(Panel1, QRect(0, 381, 664, 24));
@@ -565,7 +575,7 @@ void TForm1::ToolButton2Click() {
 }
 
 void TForm1::Button1Click() {
-    if (!services::openWebPage(newsPage()))
+    if (!services::openWebPage(newsPage(programFolder_)))
         dialogs().messageBox(QStringLiteral("エラーです。もし繰り返し発生するようでしたら、\r\n"
                                             "作者のホームページを確認して下さい"));
 }

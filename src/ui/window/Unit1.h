@@ -27,9 +27,10 @@ class PageKeys;
 class TAboutBox;
 class ZoomControl;
 
-// The web folder with the news page.
-QString webFolder();
-QString newsPage();
+// The web folder with the news page: the site the build names, or else the
+// help that ships (see helpPage), as a file URL ending in "/".
+QString webFolder(const QString& programFolder);
+QString newsPage(const QString& programFolder);
 // The help that ships with the program, as a file URL: beside the program
 // (a build folder) or under share/doc of the prefix it is installed in;
 // empty when neither is there.
