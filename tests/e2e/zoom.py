@@ -161,6 +161,15 @@ def press(obj):
     pump(0.3)
 
 
+def through_the_gate(app):
+    """おうちの　かた, and the gate's question answered."""
+    press(find(app, "push button", "おうちの　かた"))
+    gate = find(app, "label", r"\d+ かける \d+ は")
+    a, b = map(int, re.findall(r"\d+", gate.name))
+    type_text(str(a * b))
+    key("Return")
+
+
 def cells(root):
     table = find(root, "panel", "くくの　もんだい").queryTable()
     return [[table.getAccessibleAt(r, c).name for c in range(1, 10)] for r in range(1, 10)]
@@ -264,11 +273,7 @@ if phase == "inplace":
     press(find(app, "push button", "もどる"))
 
     # The grown-ups' view stays open.
-    press(find(app, "push button", "おうちの　かた"))
-    gate = find(app, "label", r"\d+ かける \d+ は")
-    a, b = map(int, re.findall(r"\d+", gate.name))
-    type_text(str(a * b))
-    key("Return")
+    through_the_gate(app)
     view = wait_for("the grown-ups' view",
                     lambda: (ids := window_ids("おうちの")) and len(ids) == 1 and ids[0])
     view_watch = Watch(view)
@@ -314,11 +319,7 @@ if phase == "inplace":
     key("Escape")
     wait_for("the grown-ups' view closed", lambda: not window_ids("おうちの"))
     focus(wid)
-    press(find(app, "push button", "おうちの　かた"))
-    gate = find(app, "label", r"\d+ かける \d+ は")
-    a, b = map(int, re.findall(r"\d+", gate.name))
-    type_text(str(a * b))
-    key("Return")
+    through_the_gate(app)
     view = wait_for("the grown-ups' view again",
                     lambda: (ids := window_ids("おうちの")) and len(ids) == 1 and ids[0])
     wait_for("the view shown", lambda: client(view)[4])

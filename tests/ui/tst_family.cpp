@@ -83,6 +83,28 @@ void throughTheGate(Kentei& page, bool right) {
     QTest::keyClick(page.gate->input, Qt::Key_Return);
 }
 
+// Two children who have played: たろう the 4の段, then はな, whose turn it
+// is, the 6の段 (`wrongAt` answered wrong once).
+void twoChildrenPlayed(Kentei& page, Stand& stand, int wrongAt = 0) {
+    showWithRecord(page);
+    playRound(page, stand, 4);
+    addChild(page, u"たろう"_s);
+    addChild(page, u"はな"_s);
+    playRound(page, stand, 6, wrongAt);
+}
+
+// The record open, the gate passed and the grown-ups' view the active window;
+// null when it did not open.
+ui::GrownUpsView* activeView(Kentei& page) {
+    showWithRecord(page);
+    throughTheGate(page, true);
+    ui::GrownUpsView* view = page.grownUpsView();
+    if (!view)
+        return nullptr;
+    view->activateWindow();
+    return QTest::qWaitForWindowActive(view) ? view : nullptr;
+}
+
 } // namespace
 
 class FamilyTest : public QObject {
@@ -650,12 +672,8 @@ void FamilyTest::viewCloses() {
     QFETCH(bool, escape);
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    throughTheGate(page, true);
-    QPointer<ui::GrownUpsView> view = page.grownUpsView();
+    QPointer<ui::GrownUpsView> view = activeView(page);
     QVERIFY(view);
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
     if (escape)
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.data(),
                         Qt::Key_Escape);
@@ -667,12 +685,8 @@ void FamilyTest::viewCloses() {
 void FamilyTest::escapeHeldInADialogLeavesTheView() {
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    throughTheGate(page, true);
-    QPointer<ui::GrownUpsView> view = page.grownUpsView();
+    QPointer<ui::GrownUpsView> view = activeView(page);
     QVERIFY(view);
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
     // The print dialog closed on Escape; the key, still held, repeats into
     // the view, which stays.
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : view.data();
@@ -697,11 +711,7 @@ void FamilyTest::escapeHeldInADialogLeavesTheView() {
 void FamilyTest::renameAndRemove() {
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    playRound(page, stand, 4);
-    addChild(page, u"たろう"_s);
-    addChild(page, u"はな"_s);
-    playRound(page, stand, 6);
+    twoChildrenPlayed(page, stand);
     throughTheGate(page, true);
     ui::GrownUpsView* view = page.grownUpsView();
     QVERIFY(view);
@@ -757,7 +767,8 @@ void FamilyTest::anotherChildClearsTheMessage() {
     QTest::mouseClick(view->renameButton, Qt::LeftButton);
     QVERIFY(!view->message->text().isEmpty());
     // Chosen on the page: what was said of はな does not stay beside たろう.
-    const qint64 taro = view->childBox->itemData(view->childBox->findText(u"たろう"_s)).toLongLong();
+    const qint64 taro =
+        view->childBox->itemData(view->childBox->findText(u"たろう"_s)).toLongLong();
     QVERIFY(page.chooseChild(taro));
     QCOMPARE(view->childBox->currentText(), u"たろう"_s);
     QCOMPARE(view->message->text(), QString());
@@ -786,11 +797,7 @@ void FamilyTest::answersToCsv() {
     QFETCH(QString, says);
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    playRound(page, stand, 4);
-    addChild(page, u"たろう"_s);
-    addChild(page, u"はな"_s);
-    playRound(page, stand, 6, 2);
+    twoChildrenPlayed(page, stand, 2);
     throughTheGate(page, true);
     ui::GrownUpsView* view = page.grownUpsView();
     QVERIFY(view);
@@ -809,12 +816,13 @@ void FamilyTest::answersToCsv() {
     // Both children's answers, each line read back as written.
     QFile file(out.filePath(where));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).remove(u'\uFEFF').split(
-        u"\r\n"_s, Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).remove(u'\uFEFF').split(u"\r\n"_s, Qt::SkipEmptyParts);
     QCOMPARE(lines.value(0).split(u','), progress::csvHeader());
     QMap<QString, int> perChild;
     for (const QString& line : lines.mid(1)) {
-        const std::optional<progress::CsvAnswer> a = progress::csvAnswer(progress::parseCsvLine(line));
+        const std::optional<progress::CsvAnswer> a =
+            progress::csvAnswer(progress::parseCsvLine(line));
         QVERIFY2(a, qPrintable(line));
         ++perChild[a->child];
     }
