@@ -305,8 +305,9 @@ void GrownUpsView::chooseBestDan(const QList<drill::RecordedAnswer>& shown) {
 void GrownUpsView::replaceChart(QWidget*& chart, QWidget* fresh, QBoxLayout* into) {
     delete chart;
     chart = fresh;
+    // The days' table has two columns: its chart takes the room for its dates.
     if (chart)
-        into->insertWidget(0, chart, 1);
+        into->insertWidget(0, chart, into == dayRow_ ? 2 : 1);
 }
 
 void GrownUpsView::reload() {

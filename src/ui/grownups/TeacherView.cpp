@@ -118,7 +118,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
         {QStringLiteral("正解"), QStringLiteral("間違い"), QStringLiteral("答えた子")});
     // The chart beside its table: a laptop's screen is wide, not tall.
     dayRow_ = new QHBoxLayout;
-    dayRow_->addWidget(dayTable, 1);
+    dayRow_->addWidget(dayTable, 2);
     dayPage_->addWidget(dayEmpty);
     dayPage_->addLayout(dayRow_, 1);
 
@@ -436,7 +436,7 @@ void TeacherView::renderDays() {
     if (plugin_) {
         dayChart = plugin_->dayChart(counts, this);
         if (dayChart)
-            dayRow_->insertWidget(0, dayChart, 1);
+            dayRow_->insertWidget(0, dayChart, 3); // room for its dates beside the table
     }
 }
 
