@@ -482,31 +482,44 @@ private slots:
         QVERIFY(teacher);
         ui::TeacherView view(services(teacher.get()));
         QTRY_VERIFY(view.stampTable->rowCount() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(teacher->answerCount(teacher->children().front().id) > 0, 15000);
-        view.reload();
-        QMap<QString, int> expected;
-        for (const progress::Child& p : teacher->children())
-            expected[p.name] = int(teacher->answersOf(p.id).size());
         QTemporaryDir dir;
         dialogs_.saveAnswer = dir.filePath(u"class.csv"_s);
-        QTest::mouseClick(view.csvButton, Qt::LeftButton);
+        // Each pupil's answers as the seat's copy holds them when the button
+        // is pressed; the copy may still be filling, so the file is read again
+        // until it has settled.
+        const auto written = [&] {
+            QMap<QString, int> out;
+            QFile file(dialogs_.saveAnswer);
+            if (!file.open(QIODevice::ReadOnly))
+                return out;
+            const QStringList lines = QString::fromUtf8(file.readAll())
+                                          .remove(u'\uFEFF')
+                                          .split(u"\r\n"_s, Qt::SkipEmptyParts);
+            if (lines.value(0).split(u',') != progress::csvHeader())
+                out.insert(u"(no header)"_s, 1);
+            for (const QString& line : lines.mid(1)) {
+                const auto a = progress::csvAnswer(progress::parseCsvLine(line));
+                ++out[a ? a->child : u"(unreadable line)"_s];
+            }
+            return out;
+        };
+        const auto held = [&] {
+            QMap<QString, int> out;
+            for (const progress::Child& p : teacher->children())
+                if (const int n = int(teacher->answersOf(p.id).size()))
+                    out.insert(p.name, n);
+            return out;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QTest::mouseClick(view.csvButton, Qt::LeftButton);
+                return written() == held();
+            }(),
+            15000);
         QCOMPARE(dialogs_.texts(testing::Shown::Save).value(0).section(u'/', -1),
                  u"クラスの答え.csv"_s);
-        QFile file(dialogs_.saveAnswer);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(file.readAll())
-                                      .remove(u'\uFEFF')
-                                      .split(u"\r\n"_s, Qt::SkipEmptyParts);
-        QCOMPARE(lines.value(0).split(u','), progress::csvHeader());
-        QMap<QString, int> written;
-        for (const QString& line : lines.mid(1)) {
-            const auto a = progress::csvAnswer(progress::parseCsvLine(line));
-            QVERIFY2(a, qPrintable(line));
-            ++written[a->child];
-        }
-        expected.removeIf([](const auto& entry) { return entry.value() == 0; });
-        QCOMPARE(written, expected);
-        QVERIFY(written.size() > 1);
+        QVERIFY(written().size() > 10);
+        QVERIFY(view.message->text().contains(u"class.csv"_s));
     }
 
     // The class's cards: one A4 page a pupil, each with its pupil's name,

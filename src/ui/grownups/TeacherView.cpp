@@ -692,9 +692,10 @@ void TeacherView::saveCards() {
 }
 
 void TeacherView::saveCsv() {
+    // The seat's copy as it is now: answers that came in since the view last drew go too.
     QList<progress::ChildRows> children;
-    for (const progress::Child& p : std::as_const(pupils_))
-        children.append({p.name, rows_.value(p.id)});
+    for (const progress::Child& p : s_.store->children())
+        children.append({p.name, s_.store->answersOf(p.id)});
     saveAnswersCsv(children, QStringLiteral("クラスの答え.csv"), message, announcer);
     fitText();
 }
