@@ -485,8 +485,7 @@ private slots:
         QTemporaryDir dir;
         dialogs_.saveAnswer = dir.filePath(u"class.csv"_s);
         // Each pupil's answers as the seat's copy holds them when the button
-        // is pressed; the copy may still be filling, so the file is read again
-        // until it has settled.
+        // is pressed.
         const auto written = [&] {
             QMap<QString, int> out;
             QFile file(dialogs_.saveAnswer);
@@ -505,17 +504,22 @@ private slots:
         };
         const auto held = [&] {
             QMap<QString, int> out;
-            for (const progress::Child& p : teacher->children())
+            for (const progress::Child& p : teacher->children()) // names may repeat
                 if (const int n = int(teacher->answersOf(p.id).size()))
-                    out.insert(p.name, n);
+                    out[p.name] += n;
             return out;
         };
+        // The seat's copy fills from the server: pressed once it has settled.
+        QMap<QString, int> settled;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                QTest::mouseClick(view.csvButton, Qt::LeftButton);
-                return written() == held();
+                settled = held();
+                QTest::qWait(700);
+                return !settled.isEmpty() && settled == held();
             }(),
             15000);
+        QTest::mouseClick(view.csvButton, Qt::LeftButton);
+        QCOMPARE(written(), held());
         QCOMPARE(dialogs_.texts(testing::Shown::Save).value(0).section(u'/', -1),
                  u"クラスの答え.csv"_s);
         QVERIFY(written().size() > 10);
