@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../common/desktop.sh"
 cleanup() {
     set +e # end everything, whatever is already gone
     desktop_cleanup
-    [[ -n "${KEEP_WORK:-}" ]] || rm -rf "$work"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 desktop_init "$work"
