@@ -1,5 +1,7 @@
 #include "ReportsPluginImpl.h"
 
+#include "speech/Readings.h"
+
 #include "CardPainter.h"
 
 #include <QBarCategoryAxis>
@@ -85,7 +87,7 @@ QChartView* ReportsPluginImpl::viewOf(QChart* chart, const QString& title,
     auto* view = new QChartView(chart, parent);
     view->setObjectName(objectName);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setAccessibleName(title);
+    view->setAccessibleName(speech::readAloud(title)); // heard in kana
     // Nothing to do there by keyboard: the table beside it says it in words.
     view->setFocusPolicy(Qt::NoFocus);
     view->setMinimumSize(QSize(360, 200) * scale_);

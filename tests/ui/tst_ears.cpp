@@ -3,6 +3,7 @@
 // any window; the page's name when Ctrl+Tab turns it, from anywhere; the
 // chooser's silent moves said; no stack of pages named as one; and the
 // grown-ups' view left by Tab from every table.
+#include "class_copy.h"
 #include "fixture.h"
 #include "kentei_stand.h"
 #include "testmain.h"
@@ -11,7 +12,9 @@
 #include "ui/child/KenteiPage.h"
 #include "ui/grownups/GrownUpsGate.h"
 #include "ui/grownups/GrownUpsView.h"
+#include "ui/grownups/TeacherView.h"
 #include "ui/kit/Announcer.h"
+#include "ui/window/AboutU.h"
 #include "ui/window/PageKeys.h"
 
 #include <QAccessible>
@@ -33,28 +36,46 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // What a Japanese symbol table reads out as マル, テン, クエスチョン, カギ,
-// カッコ, コロン, マイナス, スラッシュ, ナカテン and the like.
+// カッコ, コロン, マイナス, スラッシュ, ナカテン and the like; and what the
+// Japanese voice cannot say at all: kanji, Latin letters, and a decimal
+// point, which it drops.
 const QRegularExpression ReadOut(u"[。、？?！!「」『』（）()：:－/／・…]"_s);
+const QRegularExpression
+    Unsayable(u"[。、？?！!「」『』（）()：:－/／・…]|\\p{Han}|[A-Za-zＡ-Ｚａ-ｚ]|\\d\\.\\d"_s);
 
-// Every name and description a screen reader can be given in `window`.
-QStringList punctuationHeard(QWidget* window, const QString& state) {
+void heardIn(QAccessibleInterface* a, const QString& where, const QStringList& names,
+             QStringList* out, int depth = 0) {
+    if (!a || depth > 12)
+        return;
+    for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
+        QString text = a->text(t);
+        for (const QString& name : names)
+            text.replace(name, u"なまえ"_s); // a child's name is said as written
+        const QRegularExpressionMatch m = Unsayable.match(text);
+        if (m.hasMatch())
+            *out << u"%1: \"%2\" (%3)"_s.arg(where, a->text(t), m.captured());
+    }
+    // The widgets among the children are walked on their own.
+    for (int k = 0; k < a->childCount(); ++k)
+        if (QAccessibleInterface* c = a->child(k);
+            c && !(c->object() && c->object()->isWidgetType()))
+            heardIn(c, where, names, out, depth + 1);
+}
+
+// Every name, description and value a screen reader can be given in `window`.
+QStringList unsayable(QWidget* window, const QString& state, const QStringList& names = {}) {
     QStringList out;
     QList<QWidget*> all{window};
     all << window->findChildren<QWidget*>();
     for (QWidget* w : all) {
         if (!w->isVisibleTo(window) && !qobject_cast<ui::Notice*>(w))
             continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (!a)
-            continue;
-        for (QAccessible::Text t : {QAccessible::Name, QAccessible::Description}) {
-            const QString text = a->text(t);
-            if (text.contains(ReadOut))
-                out << u"%1: %2 %3 \"%4\""_s.arg(state,
-                                                 QString::fromLatin1(w->metaObject()->className()),
-                                                 w->objectName(), text);
-        }
+        heardIn(QAccessible::queryAccessibleInterface(w),
+                u"%1: %2 %3"_s.arg(state, QString::fromLatin1(w->metaObject()->className()),
+                                   w->objectName()),
+                names, &out);
     }
+    out.removeDuplicates();
     return out;
 }
 
@@ -71,6 +92,7 @@ private slots:
     void init() { folder_ = std::make_unique<ProgramFolder>(); }
     void cleanup() { folder_.reset(); }
     void noPunctuationHeardAnywhere();
+    void teacherViewInWords();
     void pageKeysFromAnywhere_data();
     void pageKeysFromAnywhere();
     void chooserSaysWhatMoved();
@@ -92,24 +114,24 @@ void EarsTest::noPunctuationHeardAnywhere() {
     QStringList heard;
     // The window by its name: "ver." would be read with its period.
     QCOMPARE(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name),
-             u"かずっこ　バージョン　1.0"_s);
+             u"かずっこ　バージョン　1　てん　0"_s);
     QCOMPARE(form.windowTitle(), u"かずっこ ver. 1.0"_s);
     QVERIFY(form.accessibleDescription().isEmpty()); // not heard at every return to it
-    heard << punctuationHeard(&form, u"table page"_s);
+    heard << unsayable(&form, u"table page"_s);
     form.PageControl1->setCurrentIndex(1);
     form.Btn[9][8]->click();
-    heard << punctuationHeard(&form, u"practice page"_s);
+    heard << unsayable(&form, u"practice page"_s);
     form.PageControl1->setCurrentIndex(2);
     form.BtnKotae->click();
-    heard << punctuationHeard(&form, u"quiz page"_s);
+    heard << unsayable(&form, u"quiz page"_s);
     form.PageControl1->setCurrentIndex(3);
     QTRY_VERIFY(form.kentei);
     ui::KenteiPage& page = *form.kentei;
     ui::GrownUpsDoor& door = *form.kenteiWiring->door();
-    heard << punctuationHeard(&form, u"けんてい"_s);
+    heard << unsayable(&form, u"けんてい"_s);
     page.startDan(2);
     typeAnswer(page.input, u"5"_s); // wrong: 2×1
-    heard << punctuationHeard(&form, u"a wrong answer"_s);
+    heard << unsayable(&form, u"a wrong answer"_s);
     QCOMPARE(page.announcer->spoken(), u"２×１＝２　に　いちが　に"_s); // no まる after it
     for (int n = 0; n < 20 && page.input->isVisible(); ++n) {
         QTest::keyClick(page.input, Qt::Key_Return);
@@ -118,21 +140,21 @@ void EarsTest::noPunctuationHeardAnywhere() {
         const QString q = page.question->text();
         typeAnswer(page.input, QString::number(q[0].digitValue() * q[2].digitValue()));
     }
-    heard << punctuationHeard(&form, u"the round's end"_s);
+    heard << unsayable(&form, u"the round's end"_s);
     page.leaveRound();
     page.showChooser();
-    heard << punctuationHeard(&form, u"chooser"_s);
+    heard << unsayable(&form, u"chooser"_s);
     page.addChild(u"7"_s);
-    heard << punctuationHeard(&form, u"a name refused"_s);
+    heard << unsayable(&form, u"a name refused"_s);
     page.addChild(u"たろう"_s);
     page.addChild(u"はな"_s);
     page.showChooser();
-    heard << punctuationHeard(&form, u"chooser of two"_s);
+    heard << unsayable(&form, u"chooser of two"_s);
     QTest::keyClick(&page, Qt::Key_Escape);
     door.openGate();
-    heard << punctuationHeard(&form, u"gate"_s);
+    heard << unsayable(&form, u"gate"_s);
     typeAnswer(door.gate->input, u"1"_s);
-    heard << punctuationHeard(&form, u"gate refused"_s);
+    heard << unsayable(&form, u"gate refused"_s);
     QTRY_VERIFY(!door.gate->isVisible());
     door.openGrownUps();
     ui::GrownUpsView* view = door.grownUpsView();
@@ -140,11 +162,54 @@ void EarsTest::noPunctuationHeardAnywhere() {
     QVERIFY(!view->windowTitle().contains(ReadOut));
     for (int tab = 0; tab < view->tabs->count(); ++tab) {
         view->tabs->setCurrentIndex(tab);
-        heard << punctuationHeard(view, u"view, %1"_s.arg(view->tabs->tabText(tab)));
+        heard << unsayable(view, u"view, %1"_s.arg(view->tabs->tabText(tab)));
     }
     view->nameEdit->setText(u"たろう"_s);
     view->renameButton->click();
-    heard << punctuationHeard(view, u"view, name refused"_s);
+    heard << unsayable(view, u"view, name refused"_s);
+    for (const QString& line : heard) // every one: a failure's message is cut short
+        qWarning().noquote() << line;
+    QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
+}
+
+void EarsTest::teacherViewInWords() {
+    QTemporaryDir data;
+    ui::TForm1& form = folder_->open();
+    testing::ClassCopy copy;
+    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    const QStringList names{u"たろう"_s, u"はなこ"_s, u"龍之介"_s};
+    QString why;
+    QVERIFY2(copy.fill(outbox, names, &why), qPrintable(why));
+    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
+    QVERIFY(store.open());
+    testing::FakeClock clock;
+    clock.now = copy.now;
+    // It goes away by itself when closed.
+    auto* teacher = new ui::TeacherView(
+        {&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()}, &form);
+    ui::TeacherView& view = *teacher;
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QStringList heard;
+    for (int tab = 0; tab < view.tabs->count(); ++tab) {
+        view.tabs->setCurrentIndex(tab);
+        heard << unsayable(&view, u"teacher's view, %1"_s.arg(view.tabs->tabText(tab)), names);
+    }
+    view.periodBox->setCurrentIndex(2);
+    emit view.periodBox->activated(2);
+    heard << unsayable(&view, u"teacher's view, every day"_s, names);
+    // The server cannot be reached: the refusal and the connection's line.
+    view.nameEdit->setText(u"じろう"_s);
+    view.addButton->click();
+    QTRY_VERIFY(!view.busy());
+    heard << unsayable(&view, u"teacher's view, the server unreachable"_s, names);
+    view.close();
+    ui::TAboutBox about(&form);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    heard << unsayable(&about, u"About box"_s);
+    for (const QString& line : heard)
+        qWarning().noquote() << line;
     QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
 }
 

@@ -428,7 +428,7 @@ void FamilyTest::grownUpsView() {
         QVERIFY(!chart->accessibleName().isEmpty());
     }
     QCOMPARE(view->dayChart->objectName(), u"DayChart"_s);
-    QCOMPARE(view->bestChart->accessibleName(), u"7の段の最速タイム"_s);
+    QCOMPARE(view->bestChart->accessibleName(), u"7のだんのさいそくタイム"_s);
     QCOMPARE(view->childBox->currentText(), u"なまえなし"_s);
     QCOMPARE(view->period(), progress::Period::Week);
     QCOMPARE(view->periodBox->currentText(), u"過去7日間"_s);
@@ -439,7 +439,7 @@ void FamilyTest::grownUpsView() {
     QCOMPARE(view->danTable->item(0, 0)->text(), u"0"_s);
     // Each cell heard with its 段 and its column.
     QCOMPARE(view->danTable->item(6, 1)->data(Qt::AccessibleTextRole).toString(),
-             u"7の段　正答率　95%"_s);
+             u"7のだん　せいとうりつ　95%"_s);
     // The days, in words beside the chart.
     QCOMPARE(view->dayTable->rowCount(), 2);
     QCOMPARE(view->dayTable->item(1, 0)->text(), u"9"_s);
@@ -470,7 +470,10 @@ void FamilyTest::grownUpsView() {
     QVERIFY(dialogs_.texts(Shown::Save).front().endsWith(u"/九九カード　なまえなし.pdf"_s));
     QCOMPARE(progress::cardFileName(u"なまえなし"_s), u"九九カード　なまえなし.pdf"_s);
     QVERIFY(view->message->text().startsWith(u"九九カードを "_s));
-    QCOMPARE(view->announcer->spoken(), u"九九カードを　PDFに保存しました"_s);
+    // Where it went, by its folder's name: not a path of letters and slashes.
+    QCOMPARE(view->announcer->spoken(),
+             u"くくカードを　ピーディーエフにほぞんしました　ばしょは　%1　フォルダ"_s.arg(
+                 QDir(out.path()).dirName()));
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens
     QTest::mouseClick(view->pdfButton, Qt::LeftButton);
     QCOMPARE(dialogs_.texts(Shown::Save).size(), 2);
@@ -596,7 +599,7 @@ void FamilyTest::emptyIsSaid() {
         QVERIFY2(!note->isHidden(), qPrintable(note->objectName()));
         QVERIFY2(note->text().startsWith(u"まだ答えがありません"_s), qPrintable(note->text()));
         QCOMPARE(note->accessibleName(),
-                 u"まだ答えがありません　けんていで答えると　ここに出ます"_s);
+                 u"まだこたえがありません　けんていでこたえると　ここにでます"_s);
     }
     QVERIFY(!view->dayChart && !view->danChart && !view->bestChart);
     QVERIFY(view->nigateList->isHidden());
@@ -656,8 +659,9 @@ void FamilyTest::nigateSaysWhy() {
     const QString second = view->nigateList->item(1)->text();
     QVERIFY2(second.startsWith(u"8×1＝8　理由：5秒より遅い"_s), qPrintable(second));
     const QString heard = view->nigateList->item(0)->data(Qt::AccessibleTextRole).toString();
-    QVERIFY2(heard.startsWith(u"7かける3は21　理由　間違えた"_s) && heard.contains(u"間違い"_s) &&
-                 !heard.contains(u'×') && !heard.contains(u'○') && !heard.contains(u'：'),
+    QVERIFY2(heard.startsWith(u"7かける3は21　りゆう　まちがえた"_s) &&
+                 heard.contains(u"まちがい"_s) && !heard.contains(u'×') && !heard.contains(u'○') &&
+                 !heard.contains(u'：'),
              qPrintable(heard));
     view->close();
 }
@@ -722,14 +726,14 @@ void FamilyTest::renameAndRemove() {
     view->nameEdit->setText(u"たろう"_s);
     QTest::mouseClick(view->renameButton, Qt::LeftButton);
     QCOMPARE(view->message->text(), progress::adultProblemText(progress::NameProblem::Taken));
-    QCOMPARE(view->announcer->spoken(), u"その名前の子はもういます"_s);
+    QCOMPARE(view->announcer->spoken(), u"そのなまえのこはもういます"_s);
     QCOMPARE(page.childName(), u"はな"_s);
     view->nameEdit->setText(u"はなこ"_s);
     QTest::keyClick(view->nameEdit, Qt::Key_Return);
     QCOMPARE(view->childBox->currentText(), u"はなこ"_s);
     QCOMPARE(page.childLabel->text(), u"はなこ　の　ばん"_s); // the page follows
     QCOMPARE(view->message->text(), u"「はな」の名前を「はなこ」に変えました。"_s);
-    QCOMPARE(view->announcer->spoken(), u"はなの名前を　はなこに変えました"_s);
+    QCOMPARE(view->announcer->spoken(), u"はなのなまえを　はなこにかえました"_s);
 
     // Removing asks first, naming the child and the answers that go.
     dialogs_.confirmAnswer = false;
@@ -750,7 +754,9 @@ void FamilyTest::renameAndRemove() {
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll().count("はなこ,"), 9);
     QVERIFY(view->message->text().contains(copies.front()));
-    QCOMPARE(view->announcer->spoken(), u"はなこを消しました　答えは　CSVファイルに残しました"_s);
+    QVERIFY2(view->announcer->spoken().startsWith(
+                 u"はなこをけしました　こたえは　シーエスブイファイルにのこしました　ばしょは　"_s),
+             qPrintable(view->announcer->spoken()));
     view->close();
 }
 
@@ -829,7 +835,9 @@ void FamilyTest::answersToCsv() {
     QCOMPARE(perChild.value(u"たろう"_s), 9);
     QCOMPARE(perChild.value(u"はな"_s), 10);
     QVERIFY(view->message->text().contains(u"answers.csv"_s));
-    QCOMPARE(view->announcer->spoken(), u"答えを　CSVファイルに保存しました"_s);
+    QVERIFY2(view->announcer->spoken().startsWith(
+                 u"こたえを　シーエスブイファイルにほぞんしました　ばしょは　"_s),
+             qPrintable(view->announcer->spoken()));
     view->close();
 }
 

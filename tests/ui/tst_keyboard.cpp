@@ -445,14 +445,14 @@ void KeyboardTest::spokenWords_data() {
     QTest::newRow("two marks at the end") << u"よくできました！！"_s << u"よくできました"_s;
     QTest::newRow("mark between words")
         << u"ごうかく！　はんこ　ゲット！"_s << u"ごうかく　はんこ　ゲット"_s;
-    QTest::newRow("ASCII marks") << u"OK!: done"_s << u"OK　done"_s;
+    QTest::newRow("ASCII marks") << u"OK!: done"_s << u"オーケー　done"_s;
     // 。 is no まる, and 、 no テン.
     QTest::newRow("sentences") << u"まちがい。この　もんだいは、あとで"_s
                                << u"まちがい　この　もんだいは　あとで"_s;
     QTest::newRow("question") << u"だれが　やる？"_s << u"だれが　やる"_s;
     QTest::newRow("brackets and a colon") << u"「たろう」を　けしますか？（CSV：のこす）"_s
-                                          << u"たろう　を　けしますか　CSV　のこす"_s;
-    QTest::newRow("a lone dash means none") << u"7の段　時間　―"_s << u"7の段　時間　なし"_s;
+                                          << u"たろう　を　けしますか　シーエスブイ　のこす"_s;
+    QTest::newRow("a lone dash means none") << u"7の段　時間　―"_s << u"7のだん　じかん　なし"_s;
     QTest::newRow("two lone dashes") << u"―　―"_s << u"なし　なし"_s;
     QTest::newRow("a dash inside is a pause") << u"7－2"_s << u"7　2"_s;
     QTest::newRow("the long vowel stays") << u"ルーシー・ケン"_s << u"ルーシー　ケン"_s;
@@ -488,8 +488,8 @@ void KeyboardTest::toolbarByKeyboard() {
     QCOMPARE(frame->geometry(), form.ToolBtnExit->geometry().marginsAdded(m));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget(), form.ToolBtnEffectOn);
-    QCOMPARE(form.ToolBtnEffectOn->accessibleDescription(), u"キー　F7"_s);
-    QCOMPARE(form.ToolBtnExit->accessibleDescription(), u"キー　コントロール　Q"_s);
+    QCOMPARE(form.ToolBtnEffectOn->accessibleDescription(), u"キー　エフ7"_s);
+    QCOMPARE(form.ToolBtnExit->accessibleDescription(), u"キー　コントロール　キュー"_s);
 
     // Space presses it as a click does: the option is written, the new state
     // is spoken.
@@ -558,7 +558,7 @@ void KeyboardTest::namesThatTellNoAnswer() {
     }
     // The About box tells its name and version.
     ui::TAboutBox about;
-    QCOMPARE(about.accessibleDescription(), u"かずっこ　Version 1.1"_s);
+    QCOMPARE(about.accessibleDescription(), u"かずっこ　バージョン 1　てん　1"_s);
 }
 
 int runKeyboardTests(int argc, char** argv) {

@@ -2,6 +2,7 @@
 // result of a round, every message of the chooser, the gate, the grown-ups'
 // view, the teacher's view of a class and the About box, walked at 100 to 200 %.
 // And everything a grown-up acts on, and the map, lies inside the window.
+#include "class_copy.h"
 #include "fixture.h"
 #include "kentei_stand.h"
 #include "testmain.h"
@@ -270,47 +271,16 @@ void TextFitTest::teacherView() {
     QTemporaryDir data;
     ui::TForm1& form = openAt(*folder_, percent, data.filePath(u"progress.sqlite"_s));
     QCOMPARE(form.zoomControl->percent(), percent);
-    classroom::ClassConfig config;
-    config.host = u"127.0.0.1"_s;
-    config.port = 1;
-    config.dbname = u"kazukko"_s;
-    config.user = u"sensei"_s;
     const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
-    const qint64 now = QDateTime(QDate(2026, 12, 10), QTime(12, 0)).toMSecsSinceEpoch();
-    {
-        classroom::Outbox copy(outbox, config.serverKey(), u"fill"_s);
-        QString why;
-        QVERIFY2(copy.open(&why), qPrintable(why));
-        QList<progress::Child> pupils;
-        for (int k = 0; k < 30; ++k)
-            pupils.append({k + 1, k % 2 ? u"龍之介々々々々々々"_s.left(10) : u"WWWWWWWWWW"_s});
-        pupils[1].name = u"ながいながいなまえです"_s.left(10);
-        QVERIFY(copy.setRoster(pupils));
-        QVERIFY(copy.setPlan({1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        for (int k = 0; k < 30; ++k) {
-            QList<classroom::ClassAnswer> rows;
-            for (int dan = 1; dan <= 9; ++dan)
-                for (int mode = 0; mode < 3; ++mode) {
-                    if ((dan + mode + k) % 4 == 0)
-                        continue; // some stamps missing: あさ, あば, さば, …
-                    const qint64 at = now - (dan * 3 + mode) * 3'600'000;
-                    for (int j = 1; j <= 9; ++j)
-                        rows.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                     k + 1,
-                                     {u"r%1-%2"_s.arg(dan).arg(mode),
-                                      at,
-                                      at + j * 1000,
-                                      {dan, j},
-                                      drill::Mode(mode),
-                                      true,
-                                      1.0}});
-                }
-            rows.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
-                         k + 1,
-                         {u"wrong"_s, now, now, {7, 8}, drill::Mode::Agari, false, 9.0}});
-            QVERIFY(copy.setHeard(k + 1, rows));
-        }
-    }
+    QStringList names;
+    for (int k = 0; k < 30; ++k)
+        names << (k % 2 ? u"龍之介々々々々々々"_s.left(10) : u"WWWWWWWWWW"_s);
+    names[1] = u"ながいながいなまえです"_s.left(10);
+    testing::ClassCopy copy;
+    QString why;
+    QVERIFY2(copy.fill(outbox, names, &why), qPrintable(why));
+    const classroom::ClassConfig config = copy.config;
+    const qint64 now = copy.now;
     classroom::ClassStore store(config, outbox, u"textfit"_s, {1, 60'000, 60'000, 60'000});
     QVERIFY(store.open());
     testing::FakeClock clock;

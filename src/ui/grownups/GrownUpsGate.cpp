@@ -40,7 +40,7 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
     scaled::setFont(input, japaneseFont(Face::Gothic, 44, true));
     input->setAlignment(Qt::AlignCenter);
     input->setMaxLength(6);
-    input->setAccessibleName(QStringLiteral("こたえ"));
+    setSpokenName(input, QStringLiteral("こたえ"));
     connect(input, &QLineEdit::returnPressed, this, &GrownUpsGate::submit);
 
     openButton = new QPushButton(QStringLiteral("ひらく"), this);
@@ -55,6 +55,7 @@ GrownUpsGate::GrownUpsGate(QWidget* parent)
     scaled::setFont(backButton, japaneseFont(Face::Gothic, 18, true));
     backButton->setAutoDefault(true);
     connect(backButton, &QPushButton::clicked, this, &GrownUpsGate::closed);
+    speakInWords(this);
 
     wrong = new QLabel(this);
     wrong->setObjectName(QStringLiteral("GateWrong"));

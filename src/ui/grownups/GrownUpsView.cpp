@@ -10,6 +10,7 @@
 #include "ui/kit/Looks.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
+#include "ui/kit/SpokenCombo.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -54,7 +55,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
 
     auto* top = new QHBoxLayout;
     auto* childLabel = new QLabel(QStringLiteral("子ども"), this);
-    childBox = new QComboBox(this);
+    childBox = new SpokenCombo(this);
     childBox->setObjectName(QStringLiteral("ChildBox"));
     childLabel->setBuddy(childBox);
     auto* periodLabel = new QLabel(QStringLiteral("期間"), this);
@@ -98,7 +99,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
 
     bestPage_ = page(QStringLiteral("BestPage"), QStringLiteral("最速タイム"));
     auto* danLabel = new QLabel(QStringLiteral("段"), this);
-    danBox = new QComboBox(this);
+    danBox = new SpokenCombo(this);
     danBox->setObjectName(QStringLiteral("DanBox"));
     for (int dan = 1; dan <= 9; ++dan)
         danBox->addItem(QStringLiteral("%1の段").arg(dan), dan);
@@ -121,7 +122,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     nigateEmpty = emptyNote(this, QStringLiteral("NigateEmpty"));
     nigateList = new QListWidget(this);
     nigateList->setObjectName(QStringLiteral("NigateList"));
-    nigateList->setAccessibleName(QStringLiteral("にがての九九"));
+    setSpokenName(nigateList, QStringLiteral("にがての九九"));
     nigateList->setWordWrap(true);
     scaled::setFont(nigateList, japaneseFont(Face::PGothic, 16));
     nigatePage->addWidget(nigateEmpty);
@@ -142,7 +143,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     auto* nameLabel = new QLabel(QStringLiteral("名前"), this);
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("RenameEdit"));
-    nameEdit->setAccessibleName(QStringLiteral("新しい名前"));
+    setSpokenName(nameEdit, QStringLiteral("新しい名前"));
     nameLabel->setBuddy(nameEdit);
     renameButton = button(this, QStringLiteral("RenameChild"), QStringLiteral("名前を変える"));
     removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この子を消す"));
@@ -228,6 +229,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     // The window opens on its first control, the child, heard with its value.
     childBox->setFocus(Qt::OtherFocusReason);
     built_ = true;
+    speakInWords(this);
 }
 
 void GrownUpsView::fitTables() {
@@ -336,6 +338,7 @@ void GrownUpsView::render() {
     mapLegend_->setVisible(!shown.isEmpty());
     if (shown.isEmpty())
         showNote(mapEmpty, emptyText());
+    speakInWords(this);
 }
 
 void GrownUpsView::renderDays(const QList<drill::RecordedAnswer>& shown) {
@@ -484,7 +487,8 @@ void GrownUpsView::remove() {
     fillChildren();
     showChild(s_.store->currentChild().id);
     say(QStringLiteral("「%1」を消しました。答えは %2 に残しました。").arg(name, breakable(copy)),
-        QStringLiteral("%1を消しました　答えは　CSVファイルに残しました").arg(name));
+        QStringLiteral("%1を消しました　答えは　CSVファイルに残しました　").arg(name) +
+            placeInWords(copy));
     emit childrenChanged();
 }
 
@@ -520,9 +524,10 @@ void GrownUpsView::savePdf() {
     QString why;
     if (plugin_->writeCardPdf(card(), path, &why))
         say(QStringLiteral("九九カードを %1 に保存しました。").arg(breakable(path)),
-            QStringLiteral("九九カードを　PDFに保存しました"));
+            QStringLiteral("九九カードを　PDFに保存しました　") + placeInWords(path));
     else
-        say(QStringLiteral("保存できませんでした：") + why);
+        say(QStringLiteral("保存できませんでした：") + why,
+            QStringLiteral("ほぞんできませんでした"));
 }
 
 } // namespace ui

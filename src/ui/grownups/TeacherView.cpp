@@ -125,12 +125,12 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     QVBoxLayout* rosterPage = addPage(tabs, QStringLiteral("RosterPage"), QStringLiteral("名簿"));
     pupilList = new QListWidget(this);
     pupilList->setObjectName(QStringLiteral("PupilList"));
-    pupilList->setAccessibleName(QStringLiteral("名簿"));
+    setSpokenName(pupilList, QStringLiteral("名簿"));
     auto* nameRow = new QHBoxLayout;
     auto* nameLabel = new QLabel(QStringLiteral("名前"), this);
     nameEdit = new QLineEdit(this);
     nameEdit->setObjectName(QStringLiteral("PupilNameEdit"));
-    nameEdit->setAccessibleName(QStringLiteral("名前"));
+    setSpokenName(nameEdit, QStringLiteral("名前"));
     nameLabel->setBuddy(nameEdit);
     addButton = button(this, QStringLiteral("AddPupil"), QStringLiteral("加える"));
     renameButton = button(this, QStringLiteral("RenamePupil"), QStringLiteral("名前を変える"));
@@ -253,6 +253,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     reload();
     periodBox->setFocus(Qt::OtherFocusReason);
     built_ = true;
+    speakInWords(this);
 }
 
 TeacherView::~TeacherView() {
@@ -314,6 +315,7 @@ void TeacherView::render() {
         shown.insert(it.key(), progress::within(it.value(), period(), today()));
     renderNigate(shown);
     renderDays();
+    speakInWords(this);
 }
 
 void TeacherView::renderStamps() {
@@ -464,6 +466,7 @@ void TeacherView::renderRoster() {
     removeButton->setEnabled(any && !busy_);
     cardsButton->setEnabled(any && plugin_);
     csvButton->setEnabled(any);
+    speakInWords(this);
 }
 
 void TeacherView::renderPlan() {
@@ -556,11 +559,14 @@ void TeacherView::setBusy(bool busy) {
         message->setText(QStringLiteral("サーバーに送っています…"));
 }
 
-QString TeacherView::failureText(const QString& error) const {
+void TeacherView::sayFailure(const QString& error) {
     if (error.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
-        return QStringLiteral("サーバーが断りました。このログインは先生のものではないので、"
-                              "名簿とめあては変えられません。");
-    return QStringLiteral("サーバーで変えられませんでした：") + error.trimmed();
+        return say(QStringLiteral("サーバーが断りました。このログインは先生のものではないので、"
+                                  "名簿とめあては変えられません。"));
+    // The server's own words are English, for whoever looks into it; by ear
+    // the sentence is enough.
+    say(QStringLiteral("サーバーで変えられませんでした：") + error.trimmed(),
+        QStringLiteral("サーバーで　かえられませんでした"));
 }
 
 void TeacherView::addPupil() {
@@ -571,7 +577,7 @@ void TeacherView::addPupil() {
     s_.store->addPupils({{1, name}}, this, [this, name](const classroom::ClassStore::Reply& r) {
         setBusy(false);
         if (!r.done)
-            return say(failureText(r.error));
+            return sayFailure(r.error);
         if (!r.roster.refused.isEmpty())
             return say(progress::adultProblemText(r.roster.refused.front().second));
         if (r.roster.alreadyThere > 0)
@@ -599,7 +605,7 @@ void TeacherView::importPupils() {
     s_.store->addPupils(lines, this, [this](const classroom::ClassStore::Reply& r) {
         setBusy(false);
         if (!r.done)
-            return say(failureText(r.error));
+            return sayFailure(r.error);
         QString text = QStringLiteral("%1人を名簿に加えました。").arg(r.roster.added);
         if (r.roster.alreadyThere)
             text += QStringLiteral("%1人はもう名簿にいました。").arg(r.roster.alreadyThere);
@@ -628,7 +634,7 @@ void TeacherView::renamePupil() {
             if (r.problem != progress::NameProblem::None)
                 return say(progress::adultProblemText(r.problem));
             if (!r.done)
-                return say(failureText(r.error));
+                return sayFailure(r.error);
             say(QStringLiteral("「%1」の名前を「%2」に変えました。").arg(before, after),
                 QStringLiteral("%1の名前を　%2に変えました").arg(before, after));
         });
@@ -650,10 +656,11 @@ void TeacherView::removePupil() {
         id, s_.copyFolder, today(), this, [this, name](const classroom::ClassStore::Reply& r) {
             setBusy(false);
             if (!r.done)
-                return say(failureText(r.error));
+                return sayFailure(r.error);
             say(QStringLiteral("「%1」を消しました。答えは %2 に残しました。")
                     .arg(name, breakable(r.copyPath)),
-                QStringLiteral("%1を消しました　答えは　CSVファイルに残しました").arg(name));
+                QStringLiteral("%1を消しました　答えは　CSVファイルに残しました　").arg(name) +
+                    placeInWords(r.copyPath));
         });
 }
 
@@ -668,7 +675,7 @@ void TeacherView::setPlan() {
     s_.store->setPlan(dans, this, [this, dans](const classroom::ClassStore::Reply& r) {
         setBusy(false);
         if (!r.done)
-            return say(failureText(r.error));
+            return sayFailure(r.error);
         say(dans.isEmpty() ? QStringLiteral("めあてをなくしました。")
                            : QStringLiteral("めあてを「%1」にしました。").arg(dansText(dans)));
     });
@@ -686,9 +693,11 @@ void TeacherView::saveCards() {
         say(QStringLiteral("%1人の九九カードを %2 に保存しました。")
                 .arg(pupils_.size())
                 .arg(breakable(path)),
-            QStringLiteral("%1人の　九九カードを　PDFに保存しました").arg(pupils_.size()));
+            QStringLiteral("%1人の　九九カードを　PDFに保存しました　").arg(pupils_.size()) +
+                placeInWords(path));
     else
-        say(QStringLiteral("保存できませんでした：") + why);
+        say(QStringLiteral("保存できませんでした：") + why,
+            QStringLiteral("ほぞんできませんでした"));
 }
 
 void TeacherView::saveCsv() {

@@ -109,7 +109,7 @@ private:
     void saveCards();
     void saveCsv();
     void setBusy(bool busy);
-    QString failureText(const QString& error) const;
+    void sayFailure(const QString& error);
     QDate today() const;
     void say(const QString& text, const QString& spoken = {});
 

@@ -8,6 +8,7 @@
 #include "ui/kit/Placement.h"
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
+#include "ui/kit/SpokenCombo.h"
 
 #include "progress/Report.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -75,7 +77,7 @@ QVBoxLayout* addPage(QTabWidget* tabs, const QString& name, const QString& title
 }
 
 QComboBox* periodChooser(QWidget* parent, const QString& name) {
-    auto* box = new QComboBox(parent);
+    auto* box = new SpokenCombo(parent);
     box->setObjectName(name);
     for (progress::Period p :
          {progress::Period::Week, progress::Period::Month, progress::Period::All})
@@ -120,7 +122,7 @@ QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& sp
                          const QStringList& columns) {
     auto* t = new QTableWidget(0, int(columns.size()), parent);
     t->setObjectName(name);
-    t->setAccessibleName(spokenName);
+    setSpokenName(t, spokenName);
     t->setHorizontalHeaderLabels(columns);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -223,6 +225,13 @@ void MapFrame::fit() {
     map_->move((width() - map_->width()) / 2, (height() - map_->height()) / 2);
 }
 
+QString placeInWords(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (folder == QDir::home())
+        return QStringLiteral("ばしょは　ホームフォルダ");
+    return QStringLiteral("ばしょは　%1　フォルダ").arg(folder.dirName());
+}
+
 void saveAnswersCsv(const QList<progress::ChildRows>& children, const QString& fileName,
                     QLabel* message, Announcer* announcer) {
     const QString path =
@@ -231,11 +240,12 @@ void saveAnswersCsv(const QList<progress::ChildRows>& children, const QString& f
         return;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || !progress::writeCsv(out, children) || !out.commit()) {
-        say(message, announcer, QStringLiteral("保存できませんでした：") + out.errorString());
+        say(message, announcer, QStringLiteral("保存できませんでした：") + out.errorString(),
+            QStringLiteral("ほぞんできませんでした"));
         return;
     }
     say(message, announcer, QStringLiteral("答えを %1 に保存しました。").arg(breakable(path)),
-        QStringLiteral("答えを　CSVファイルに保存しました"));
+        QStringLiteral("答えを　CSVファイルに保存しました　") + placeInWords(path));
 }
 
 void showNote(QLabel* note, const QString& text) {

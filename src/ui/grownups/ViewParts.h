@@ -38,6 +38,10 @@ QComboBox* periodChooser(QWidget* parent, const QString& name);
 // Says `text` on the window's message line, heard as `spoken` (or `text`).
 void say(QLabel* message, Announcer* announcer, const QString& text, const QString& spoken = {});
 
+// Where a saved file went, said in words: its folder by name, the home
+// folder as such. A path read out would be a run of letters and slashes.
+QString placeInWords(const QString& path);
+
 QPushButton* button(QWidget* parent, const QString& name, const QString& text);
 QString dayText(QDate day); // "3月5日"
 // A fact as the grown-up reads it, "3×7＝21", and as it is heard.

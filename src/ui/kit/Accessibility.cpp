@@ -1,5 +1,7 @@
 #include "Accessibility.h"
 
+#include "ui/kit/SpokenCombo.h"
+
 #include "ui/kit/Announcer.h"
 #include "ui/kit/Speech.h"
 
@@ -107,8 +109,10 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!isValid())
             return {};
-        if (t == QAccessible::Name)
-            return bar_->tabText(index_);
+        if (t == QAccessible::Name) {
+            const QString spoken = bar_->accessibleTabName(index_);
+            return spoken.isEmpty() ? bar_->tabText(index_) : spoken;
+        }
         if (t == QAccessible::Description)
             return bar_->tabToolTip(index_);
         return {};
@@ -179,8 +183,11 @@ public:
         return index >= 0 ? child(index) : nullptr;
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return bar()->tabText(bar()->currentIndex());
+        if (t == QAccessible::Name) {
+            const int at = bar()->currentIndex();
+            const QString spoken = bar()->accessibleTabName(at);
+            return spoken.isEmpty() ? bar()->tabText(at) : spoken;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -219,6 +226,34 @@ public:
     }
 };
 
+// A drop-down list heard by its choice's spoken text. On Linux a screen
+// reader takes a list's name for its choice, and Qt's own interface gives
+// the text on screen.
+class SpokenComboAccessible final : public QAccessibleWidget {
+public:
+    explicit SpokenComboAccessible(SpokenCombo* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    SpokenCombo* box() const { return static_cast<SpokenCombo*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name || t == QAccessible::Value) {
+            const QString spoken = box()->currentData(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? forSpeech(box()->currentText()) : spoken;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view() && box()->view()->isVisible();
+        return s;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction())
+            box()->showPopup();
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -227,6 +262,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new NoticeAccessible(static_cast<Notice*>(widget));
     if (className == QLatin1String("ui::ModeButton"))
         return new RadioAccessible(static_cast<QAbstractButton*>(widget));
+    if (className == QLatin1String("ui::SpokenCombo"))
+        return new SpokenComboAccessible(static_cast<SpokenCombo*>(widget));
     if (className == QLatin1String("QTabBar"))
         return new TabBarAccessible(static_cast<QTabBar*>(widget));
     if (className == QLatin1String("QLabel") && static_cast<QLabel*>(widget)->pixmap().isNull())

@@ -20,4 +20,10 @@ QString keyInWords(const QKeySequence& key);
 void setSpokenName(QWidget* widget, const QString& name);
 void setSpokenDescription(QWidget* widget, const QString& description);
 
+// Names in words for what `root` shows in kanji or Latin letters and names
+// in no other way: buttons, labels, tabs, the items of lists and tables.
+// For windows whose words are set once; a text changed later is named where
+// it is changed.
+void speakInWords(QWidget* root);
+
 } // namespace ui

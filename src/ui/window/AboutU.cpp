@@ -2,6 +2,7 @@
 
 #include "ui/kit/Looks.h"
 #include "ui/kit/Scaling.h"
+#include "ui/kit/Speech.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     scaled::setFont(this, japaneseFont(Face::PGothic, 12));
     // A screen reader reads the box's description when it opens; the labels
     // inside would otherwise go unheard.
-    setAccessibleDescription(QStringLiteral("かずっこ　Version " KAZUKKO_VERSION));
+    setSpokenDescription(this, QStringLiteral("かずっこ　Version " KAZUKKO_VERSION));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -64,6 +65,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {
+    speakInWords(this);
     // Centred in the screen's work area every time it is shown.
     if (QScreen* s = screen()) {
         QRect frame = frameGeometry();
