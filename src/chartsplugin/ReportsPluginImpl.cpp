@@ -246,6 +246,7 @@ bool ReportsPluginImpl::printCard(const progress::Card& card, QWidget* parent) {
     printer.setDocName(QFileInfo(progress::cardFileName(card.name)).completeBaseName());
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("九九カードを印刷"));
+    dialog.setAccessibleName(speech::readAloud(dialog.windowTitle()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QPainter painter;

@@ -78,6 +78,7 @@ constexpr Reading Words[] = {
     {u"最近", u"さいきん"},
     {u"順", u"じゅん"},
     {u"遅い", u"おそい"},
+    {u"中央値", u"ちゅうおうち"},
 };
 
 // A day of the month, or a count of days, as it is said: 9日 is ここのか.
@@ -90,6 +91,7 @@ constexpr Reading LatinWords[] = {
     {u"Enter", u"エンター"},     {u"Esc", u"エスケープ"},   {u"Tab", u"タブ"},
     {u"PDF", u"ピーディーエフ"}, {u"CSV", u"シーエスブイ"}, {u"Version", u"バージョン"},
     {u"ver", u"バージョン"},     {u"OK", u"オーケー"},      {u"Copyright", u"コピーライト"},
+    {u"kazukko", u"かずっこ"},
 };
 
 constexpr const char16_t* Letters[] = {

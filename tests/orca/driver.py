@@ -56,8 +56,17 @@ def new_lines():
     return out
 
 
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "80", text], check=True, timeout=15)
+    time.sleep(0.4)
+
+
 def key(*names, pause=0.4):
+    """Presses keys by name; "type:かな" types the text instead."""
     for name in names:
+        if name.startswith("type:"):
+            type_text(name[5:])
+            continue
         try:
             subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True, timeout=15)
         except subprocess.TimeoutExpired:
@@ -97,9 +106,9 @@ def loud_bytes():
 
 # Orca speaks the window once it has the focus.
 deadline = time.monotonic() + 20
-while time.monotonic() < deadline and not any("かずっこ　バージョン　1.0" in l for l in spoken()):
+while time.monotonic() < deadline and not any("かずっこ　バージョン　1　てん　0" in l for l in spoken()):
     time.sleep(0.2)
-if not any("かずっこ　バージョン　1.0 フレーム" in l for l in spoken()):
+if not any("かずっこ　バージョン　1　てん　0 フレーム" in l for l in spoken()):
     fail("the window's name was never spoken")
 passed("the window is spoken by its name, its caption's period left out")
 time.sleep(1.5)
@@ -123,6 +132,42 @@ def words_only(lines, symbols=r"[○！：]|white circle"):
             fail("Orca spoke an empty notice")
 
 
+# Orca's own words, which it has in English or which name keys and roles, and
+# Qt's file dialog's own (its mnemonic, a file's name): not the program's.
+ORCA_OWN = re.compile(r"\b(?:return|space|tab|backspace|escape|left control|right control|"
+                      r"left shift|right shift|left alt|not checked|checked|selected|"
+                      r"Screen reader (?:on|off)|Selection deleted|Text unselected|entire document selected)\b|"
+                      r"table with \d+ rows? \d+ columns?|List with \d+ items?|列ヘッダー|ファイル名 N?|^.*ドット pdf?\b.*$")
+UNSAYABLE = re.compile(r"[\u3400-\u9fff\uf900-\ufaffA-Za-z]")
+
+
+def handed_to_synthesizer():
+    """Each text as speech-dispatcher's symbol table left it for the voice,
+    with the text it was made from."""
+    with open(speechd_log, encoding="utf-8", errors="replace") as f:
+        return re.findall(r"'symbols\.dic' translated '(.*?)' to '(.*?)'$", f.read(), re.M)
+
+
+def synthesizer_can_say_it():
+    """Kana, digits and pauses only: the Japanese voice reads a kanji as
+    "Chinese letter" and a Latin word letter by letter; and no word for a
+    punctuation mark that the program's text did not hold as a word."""
+    turned = handed_to_synthesizer()
+    if not turned:
+        fail("speech-dispatcher logged nothing that it handed to the synthesizer")
+    wrong = [(before, after) for before, after in turned
+             if any(after.count(w) > before.count(w) for w in PUNCTUATION_WORDS)]
+    if wrong:
+        fail("the synthesizer was given words for punctuation:\n" +
+             "\n".join(f"{before!r} became {after!r}" for before, after in wrong[:10]))
+    unsayable = sorted({after for _, after in turned if UNSAYABLE.search(ORCA_OWN.sub("", after))})
+    if unsayable:
+        fail("the synthesizer was given kanji or Latin letters:\n" +
+             "\n".join(repr(a) for a in unsayable[:15]))
+    passed(f"{len(turned)} texts handed to the synthesizer: kana, digits and pauses, "
+           "no punctuation read out as a word")
+
+
 if teacher:
     # A teacher's seat: the class, by keyboard, every cell in words.
     first = len(spoken())
@@ -135,27 +180,28 @@ if teacher:
         fail("Tab never reached おうちの　かた")
     pass_the_gate()
     hears("the teacher's login opens the class, its period heard with its value", ["Return"],
-          must=["先生へ　クラスの記録", "期間　過去7日間"], seconds=12)
-    hears("the close button", ["Tab"], must=["閉じる"])
+          must=["せんせいへ　クラスのきろく", "きかん　かこ　なのかかん"], seconds=12)
+    hears("the close button", ["Tab"], must=["とじる"])
     hears("the tabs, the stamps first", ["Tab"], must=["はんこ"])
     hears("a pupil's 段 in words: the name, the 段 and the stamps", ["Tab"],
-          must=["たろう　1の段　あがり"], seconds=6)
-    hears("Right: the next 段, none there", ["Right"], must=["たろう　2の段　はんこ　なし"])
-    hears("Down: the next pupil", ["Down"], must=["はなこ　2の段"])
-    hears("Enter opens that pupil's own view", ["Return"], must=["おうちの方へ", "子ども　はなこ"],
+          must=["たろう　1のだん　あがり"], seconds=6)
+    hears("Right: the next 段, none there", ["Right"], must=["たろう　2のだん　はんこ　なし"])
+    hears("Down: the next pupil", ["Down"], must=["はなこ　2のだん"])
+    hears("Enter opens that pupil's own view", ["Return"], must=["おうちのかたへ", "こども　はなこ"],
           seconds=12)
-    hears("Escape comes back to the class", ["Escape"], must=["先生へ　クラスの記録"], seconds=8)
+    hears("Escape comes back to the class", ["Escape"], must=["せんせいへ　クラスのきろく"], seconds=8)
     hears("the class's にがて", ["shift+Tab", "Right"], must=["にがて"], seconds=8)
     hears("each fact in words, with how many find it にがて", ["Tab"],
-          must=["7かける8は56　にがての子　1人"], seconds=6)
-    hears("the roster", ["shift+Tab", "Right", "Right"], must=["名簿"], seconds=8)
-    hears("the list, then the name", ["Tab", "Tab"], must=["名簿", "名前"])
-    key("J", "i", "r", "o")
+          must=["7かける8は56　にがてのこ　ひとり"], seconds=6)
+    hears("the roster", ["shift+Tab", "Right", "Right"], must=["めいぼ"], seconds=8)
+    hears("the list, then the name", ["Tab", "Tab"], must=["めいぼ", "なまえ"])
+    type_text("じろう")
     hears("a name added, heard, and nothing else", ["Return"],
-          must=["Jiroを　名簿に　加えました"], must_not=["段", "List with"], seconds=12)
-    hears("Escape closes the class", ["Escape"], must=["かずっこ　バージョン　1.0"], seconds=8)
+          must=["じろうを　めいぼに　くわえました"], must_not=["だん", "List with"], seconds=12)
+    hears("Escape closes the class", ["Escape"], must=["かずっこ　バージョン　1　てん　0"], seconds=8)
     words_only(spoken()[first:], r"[○◎！：＝]|white circle|イコール|ニジュウマル")
     passed("every line in words")
+    synthesizer_can_say_it()
     key("ctrl+q")
     print(f"{checks} passed, 0 failed")
     sys.exit(0)
@@ -163,8 +209,8 @@ if teacher:
 # The toolbar: one stop before the tabs; arrows between the buttons; the key
 # of each in its description; F7 and F8 say what they set.
 hears("Shift+Tab from the tabs reaches the toolbar, with its key",
-      ["shift+Tab"], must=["おわる", "キー　コントロール　Q"])
-hears("Right moves to the next toolbar button", ["Right"], must=["こうかおん　あり", "キー　F7"])
+      ["shift+Tab"], must=["おわる", "キー　コントロール　キュー"])
+hears("Right moves to the next toolbar button", ["Right"], must=["こうかおん　あり", "キー　エフ7"])
 hears("F7 says the sound is on", ["F7"], must=["こうかおん　あり"])
 hears("F8 says the sound is off", ["F8"], must=["こうかおん　なし"])
 hears("Tab goes on to the tabs", ["Tab"], must=["はじめ"])
@@ -259,7 +305,7 @@ hears("and to けんてい again", ["ctrl+Tab"], must=["あがり"])
 hears("Tab reaches the 1のだん", ["Tab"], must=["１のだん", "はんこ　なし"])
 hears("Space starts the round and asks the first question", ["space"], must=["１×１＝"])
 hears("a right answer is heard whole, with how to go on", ["1", "Return"],
-      must=["せいかい", "Enter で　つぎへ"], must_not=["１×２＝"], seconds=8, settle=3.0)
+      must=["せいかい", "エンター で　つぎへ"], must_not=["１×２＝"], seconds=8, settle=3.0)
 passed("the next question waits for the child")
 hears("Enter asks the next question", ["Return"], must=["１×２＝"])
 for n in range(2, 9):
@@ -283,9 +329,9 @@ hears("こうたい asks for a new name", ["shift+Tab", "shift+Tab", "space"],
       must=["あたらしい　なまえを　いれてね"])
 hears("a name that is no name is refused in words", ["7", "Return"],
       must=["ひらがな　カタカナ　かんじ　ローマじで　いれてね"], must_not=["[！：、]"])
-hears("the first name is the first child's", ["BackSpace", "K", "e", "n", "Return"],
-      must=["Ken　の　ばん"])
-hears("a second child", ["space", "H", "a", "n", "a", "Return"], must=["Hana　の　ばん"])
+hears("the first name is the first child's", ["BackSpace", "type:けん", "Return"],
+      must=["けん　の　ばん"])
+hears("a second child", ["space", "type:はな", "Return"], must=["はな　の　ばん"])
 hears("こうたい lists two", ["space"], must=["だれが　やる"], must_not=["クエスチョン", "ギモンフ"])
 hears("あたらしく　ふやす says where the focus went", ["Tab", "space"],
       must=["あたらしい　なまえを　いれてね", "ひらがな"])
@@ -299,45 +345,45 @@ pass_the_gate()
 # The grown-ups' view: its window, its lists with their values, every tab
 # left by Tab, the charts in words, and every result heard.
 hears("the right answer opens the grown-ups' view on the child list, with its value",
-      ["Return"], must=["おうちの方へ　かずっこ", "子ども　Hana"], seconds=12)
+      ["Return"], must=["おうちのかたへ　かずっこ", "こども　はな"], seconds=12)
 hears("a child with no answers: said, not drawn", ["Tab", "Tab", "Tab", "Tab"],
-      must=["まだ答えがありません"], seconds=8)
-hears("back to the child list", ["shift+Tab"] * 4, must=["子ども　Hana"], seconds=8)
-hears("another child: its value said", ["Up"], must=["Ken"])
-hears("the period list says its value", ["Tab"], must=["期間　過去7日間"])
-hears("and again when it changes", ["Down"], must=["過去30日間"])
-hears("the close button", ["Tab"], must=["閉じる"])
-hears("then the tabs", ["Tab"], must=["日ごと"])
+      must=["まだこたえがありません"], seconds=8)
+hears("back to the child list", ["shift+Tab"] * 4, must=["こども　はな"], seconds=8)
+hears("another child: its value said", ["Up"], must=["けん"])
+hears("the period list says its value", ["Tab"], must=["きかん　かこ　なのかかん"])
+hears("and again when it changes", ["Down"], must=["かこ　さんじゅうにちかん"])
+hears("the close button", ["Tab"], must=["とじる"])
+hears("then the tabs", ["Tab"], must=["ひごと"])
 hears("Tab from the tabs reaches the chart in words, day by day", ["Tab"],
-      must=["正解　9"], seconds=6)
-hears("Tab leaves the table", ["Tab"], must=["名前"], must_not=["正解"])
-hears("Shift+Tab comes back into it", ["shift+Tab"], must=["正解"])
-hears("and Shift+Tab leaves it for the tabs", ["shift+Tab"], must=["日ごと"])
-hears("the per-段 tab", ["Right"], must=["段ごと"])
-hears("its table, each cell with its 段", ["Tab"], must=["1の段　答えの数"])
-hears("Down: the next row says its 段", ["Down"], must=["2の段"])
-hears("Tab leaves that table too", ["Tab"], must=["名前"])
-hears("Shift+Tab back to the tabs", ["shift+Tab", "shift+Tab"], must=["段ごと"])
-hears("最速タイム", ["Right"], must=["最速タイム"])
-hears("its 段 list, with its value", ["Tab"], must=["段　1の段"])
+      must=["せいかい　9"], seconds=6)
+hears("Tab leaves the table", ["Tab"], must=["なまえ"], must_not=["せいかい"])
+hears("Shift+Tab comes back into it", ["shift+Tab"], must=["せいかい"])
+hears("and Shift+Tab leaves it for the tabs", ["shift+Tab"], must=["ひごと"])
+hears("the per-段 tab", ["Right"], must=["だんごと"])
+hears("its table, each cell with its 段", ["Tab"], must=["1のだん　こたえのかず"])
+hears("Down: the next row says its 段", ["Down"], must=["2のだん"])
+hears("Tab leaves that table too", ["Tab"], must=["なまえ"])
+hears("Shift+Tab back to the tabs", ["shift+Tab", "shift+Tab"], must=["だんごと"])
+hears("最速タイム", ["Right"], must=["さいそくタイム"])
+hears("its 段 list, with its value", ["Tab"], must=["だん　1のだん"])
 hears("its best times, in words", ["Tab"], must=["あがり"])
 hears("にがて", ["shift+Tab", "shift+Tab", "Right"], must=["にがて"])
-hears("no にがて: said in a sentence reached by Tab", ["Tab"], must=["にがての九九はありません"])
-hears("a name refused, heard", ["Tab", "ctrl+a", "H", "a", "n", "a", "Tab", "space"],
-      must=["その名前の子はもういます"])
-hears("a new name, heard", ["shift+Tab", "ctrl+a", "T", "a", "r", "o", "Return"],
-      must=["Kenの名前を　Taroに変えました"])
+hears("no にがて: said in a sentence reached by Tab", ["Tab"], must=["にがてのくくはありません"])
+hears("a name refused, heard", ["Tab", "ctrl+a", "type:はな", "Tab", "space"],
+      must=["そのなまえのこはもういます"])
+hears("a new name, heard", ["shift+Tab", "ctrl+a", "type:たろう", "Return"],
+      must=["けんのなまえを　たろうにかえました"])
 hears("the print dialog, in Japanese", ["Tab", "Tab", "Tab", "space"],
-      must=["九九カードを印刷", "プリンタ"], seconds=10)
-hears("print cancelled, heard", ["Escape"], must=["九九カードは印刷しませんでした"], seconds=8)
+      must=["くくカードをいんさつ", "プリンタ"], seconds=10)
+hears("print cancelled, heard", ["Escape"], must=["くくカードはいんさつしませんでした"], seconds=8)
 hears("the card saved as a PDF: Qt's save dialog, in Japanese", ["Tab", "space"],
-      must=["保存"], seconds=10)
-hears("Enter saves, heard", ["Return"], must=["九九カードを　PDFに保存しました"], seconds=10)
+      must=["ファイル名"], seconds=10)
+hears("Enter saves, heard", ["Return"], must=["くくカードを　ピーディーエフにほぞんしました　ばしょは　ホームフォルダ"], seconds=10)
 hears("removing asks in words", ["shift+Tab", "shift+Tab", "space"],
-      must=["Taro　を消しますか"], seconds=8)
+      must=["たろう　をけしますか"], seconds=8)
 hears("yes removes the child, heard", ["shift+Tab", "space"],
-      must=["Taroを消しました　答えは　CSVファイルに残しました"], seconds=8)
-hears("Escape closes the view", ["Escape"], must=["かずっこ　バージョン　1.0"], seconds=8)
+      must=["たろうをけしました　こたえは　シーエスブイファイルにのこしました　ばしょは"], seconds=8)
+hears("Escape closes the view", ["Escape"], must=["かずっこ　バージョン　1　てん　0"], seconds=8)
 
 # Zoom, heard.
 hears("a zoom step is heard", ["ctrl+plus"], must=["おおきさ　125パーセント"])
@@ -345,26 +391,16 @@ hears("back to 100 %", ["ctrl+0"], must=["おおきさ　100パーセント"])
 hears("no smaller, heard", ["ctrl+minus"], must=["これより　ちいさく　できません"])
 
 # The About box: the program's name and version; Enter closes it.
-hears("the About box says the name and version", ["F9"], must=["かずっこ　Version 1.1"])
-hears("Enter closes it", ["Return"], must=["かずっこ　バージョン　1.0"])
+hears("the About box says the name and version", ["F9"], must=["かずっこ　バージョン 1　てん　1"])
+hears("Enter closes it", ["Return"], must=["かずっこ　バージョン　1　てん　0"])
 
 # Words, never symbols, in everything Orca said; no empty notice.
 everything = spoken()
 words_only(everything)
 passed(f"{len(everything)} lines spoken, every one in words")
 
-# What the synthesizer was given: no word for punctuation that the text it
-# was made from did not hold as a word already.
-with open(speechd_log, encoding="utf-8", errors="replace") as f:
-    turned = re.findall(r"'symbols\.dic' translated '(.*?)' to '(.*?)'$", f.read(), re.M)
-if not turned:
-    fail("speech-dispatcher logged nothing that it handed to the synthesizer")
-wrong = [(before, after) for before, after in turned
-         if any(after.count(w) > before.count(w) for w in PUNCTUATION_WORDS)]
-if wrong:
-    fail("the synthesizer was given words for punctuation:\n" +
-         "\n".join(f"{before!r} became {after!r}" for before, after in wrong[:10]))
-passed(f"{len(turned)} texts handed to the synthesizer, none with punctuation read out as a word")
+# What the synthesizer was given, checked as it was said.
+synthesizer_can_say_it()
 with open(app_log, encoding="utf-8", errors="replace") as f:
     log = f.read()
 if "QAccessibleTable" in log:

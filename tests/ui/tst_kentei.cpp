@@ -47,7 +47,6 @@ private slots:
     void screenReaderWaitsForTheChild_data();
     void screenReaderWaitsForTheChild();
     void roundEndIsTheLastChange();
-    void roundIsHeardThroughTheAnswerBox();
     void modesAreRadioButtons();
     void mapByKeyboard();
 };
@@ -401,41 +400,6 @@ void KenteiTest::screenReaderWaitsForTheChild() {
     QTRY_COMPARE(page.question->text(), u"２×３＝"_s);
 }
 
-void KenteiTest::roundIsHeardThroughTheAnswerBox() {
-    // A notification comes with a word of its own that the Japanese voice
-    // cannot say; in a round each line is a change of the focused answer
-    // box's description, which a screen reader says as it is.
-    Stand stand;
-    Kentei page(stand);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.openRecord();
-    page.startDan(1);
-    QTRY_VERIFY(page.input->hasFocus());
-    QCOMPARE(page.input->accessibleDescription(), u"１×１＝"_s);
-    QVERIFY(!page.announcer->notice()->isVisible());
-    answer(page, u"1"_s);
-    QCOMPARE(page.input->accessibleDescription(), u"せいかい"_s);
-    QVERIFY(!page.announcer->notice()->isVisible());
-    // The same line again is still a change, or it would not be heard.
-    page.announcer->announce(u"せいかい"_s);
-    QVERIFY(page.input->accessibleDescription() != u"せいかい"_s);
-    QCOMPARE(page.input->accessibleDescription().trimmed(), u"せいかい"_s);
-    stand.playing = false;
-    QTRY_COMPARE(page.question->text(), u"１×２＝"_s);
-    QCOMPARE(page.input->accessibleDescription(), u"１×２＝"_s);
-    // Without the focus, as when the window is left, the notice speaks.
-    page.backButton->show();
-    page.backButton->setFocus();
-    QTRY_VERIFY(!page.input->hasFocus());
-    stand.playing = false;
-    answer(page, u"2"_s);
-    stand.playing = false;
-    QTRY_COMPARE(page.question->text(), u"１×３＝"_s);
-    QTRY_VERIFY(page.announcer->notice()->isVisible());
-    QCOMPARE(page.announcer->spoken(), u"１×３＝"_s);
-}
-
 void KenteiTest::roundEndIsTheLastChange() {
     // Everything that changes at the end of a round has changed by the time
     // the notice turns up: a screen reader drops a notice that is queued
@@ -466,17 +430,14 @@ void KenteiTest::roundEndIsTheLastChange() {
     snapshot.page = &page;
     page.announcer->notice()->installEventFilter(&snapshot);
     answer(page, u"9"_s);
-    // In the round, the answer box has the focus: the feedback is its
-    // description, no notice.
-    QVERIFY(snapshot.seen.isEmpty());
-    QCOMPARE(page.input->accessibleDescription(), u"せいかい"_s);
+    QCOMPARE(snapshot.seen.size(), 5); // the feedback's notice: the round goes on
+    snapshot.seen.clear();
     stand.playing = false;
     QTRY_VERIFY(!page.input->isEnabled());
     QCOMPARE(snapshot.seen, (QStringList{u"はんこ　あがり"_s, u"１×９　できた"_s, u"できた　9こ"_s,
                                          u"1"_s, QString()}));
     QVERIFY2(page.announcer->spoken().startsWith(u"ごうかく　はんこ　ゲット　じかん"_s),
              qPrintable(page.announcer->spoken()));
-    QVERIFY(page.input->accessibleDescription().isEmpty()); // nothing old when a round starts
     // Nothing is drawn where the question was, and nothing is named there.
     QVERIFY(page.question->text().isEmpty());
 }

@@ -423,6 +423,9 @@ void KeyboardTest::screenReaderView() {
     QAccessibleInterface* notice =
         QAccessible::queryAccessibleInterface(form.LabelResult->notice());
     QCOMPARE(notice->role(), QAccessible::Notification);
+    // Inside a status bar: a screen reader says the line without its word
+    // for a notification, which the Japanese voice cannot say.
+    QCOMPARE(notice->parent()->role(), QAccessible::StatusBar);
     form.PageControl1->setCurrentWidget(form.TabSheet3);
     form.LabelResult->announce(u"○が　ない　マス：3こ"_s, u"まるが　ない　マスは　3こ"_s);
     QVERIFY(form.LabelResult->notice()->isVisible());

@@ -107,12 +107,10 @@ void KenteiRound::start(std::vector<Fact> facts, Mode mode, int dan) {
     input->setEnabled(true);
     input->show();
     input->setFocus(Qt::OtherFocusReason);
-    announcer_->speakThrough(input); // each question heard without a word before it
     askNext();
 }
 
 void KenteiRound::stop() {
-    announcer_->speakThrough(nullptr);
     voiceDone_->stop();
     questionVoice_->stop();
     round_.reset();
@@ -197,7 +195,6 @@ void KenteiRound::finish() {
     input->setEnabled(false);
     input->clear();
     input->hide();
-    announcer_->speakThrough(nullptr);
     question->clear();
     if (passed && mode_ != Mode::Review) {
         // The answers are in memory even when the record cannot keep them.

@@ -34,6 +34,20 @@ public:
     }
 };
 
+// The line around it is a status bar to a screen reader: a notification in
+// a status bar is spoken as it is, without the word for a notification
+// (通知) before it, which the Japanese voice cannot say.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(Announcer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::StatusBar) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<Announcer*>(widget())->spoken();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 // A mode of けんてい: one of three, chosen with the arrows as radio buttons are.
 class RadioAccessible final : public QAccessibleWidget {
 public:
@@ -213,6 +227,13 @@ public:
             document.setHtml(shown);
             shown = document.toPlainText();
         }
+        // A mnemonic written after the words, as "名前(&N)", is no word.
+        for (qsizetype at = shown.indexOf(QStringLiteral("(&")); at >= 0;
+             at = shown.indexOf(QStringLiteral("(&"), at))
+            if (at + 3 < shown.size() && shown[at + 3] == u')')
+                shown.remove(at, 4);
+            else
+                ++at;
         return forSpeech(shown.remove(u'&'));
     }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
@@ -260,6 +281,12 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return nullptr;
     if (className == QLatin1String("ui::Notice"))
         return new NoticeAccessible(static_cast<Notice*>(widget));
+    // A question to a grown-up is a dialog to a screen reader: said as an
+    // alert, it would start with 警告, which the Japanese voice cannot say.
+    if (className == QLatin1String("QMessageBox"))
+        return new QAccessibleWidget(widget, QAccessible::Dialog);
+    if (className == QLatin1String("ui::Announcer"))
+        return new AnnouncerAccessible(static_cast<Announcer*>(widget));
     if (className == QLatin1String("ui::ModeButton"))
         return new RadioAccessible(static_cast<QAbstractButton*>(widget));
     if (className == QLatin1String("ui::SpokenCombo"))

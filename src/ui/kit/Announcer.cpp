@@ -23,25 +23,10 @@ void Announcer::announce(const QString& text, const QString& spoken) {
     notice_->setAccessibleName(notice_->spoken);
     if (notice_->spoken.isEmpty())
         return;
-    if (through_ && through_->hasFocus()) {
-        // The same line twice is a change too: it ends in a blank every other time.
-        QString said = notice_->spoken;
-        if (through_->accessibleDescription() == said)
-            said += u'　';
-        through_->setAccessibleDescription(said);
-        show();
-        return;
-    }
     // Screen readers speak a notification when it turns up, so it turns up
     // again for every new text, even the same one twice.
     show();
     notice_->show();
-}
-
-void Announcer::speakThrough(QWidget* focused) {
-    if (through_ && through_ != focused)
-        through_->setAccessibleDescription(QString());
-    through_ = focused;
 }
 
 void Announcer::clear() {

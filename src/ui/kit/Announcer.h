@@ -6,7 +6,6 @@
 // to the page does not speak an old line.
 
 #include <QLabel>
-#include <QPointer>
 
 namespace ui {
 
@@ -29,12 +28,6 @@ public:
     void announce(const QString& text, const QString& spoken = {});
     void clear();
 
-    // While `focused` has the focus, a line is spoken as a change of its
-    // description: a screen reader says that as it is, where a notification
-    // comes with a word of its own before it (通知, which the Japanese voice
-    // cannot say), at every question of a round. Null for the notice alone.
-    void speakThrough(QWidget* focused);
-
     // What a screen reader reads.
     QString spoken() const { return notice_->spoken; }
     Notice* notice() const { return notice_; }
@@ -44,7 +37,6 @@ protected:
 
 private:
     Notice* notice_;
-    QPointer<QWidget> through_;
 };
 
 } // namespace ui
