@@ -93,6 +93,8 @@ private slots:
     void cleanup() { folder_.reset(); }
     void noPunctuationHeardAnywhere();
     void teacherViewInWords();
+    void teacherKeepsTheFocus_data();
+    void teacherKeepsTheFocus();
     void pageKeysFromAnywhere_data();
     void pageKeysFromAnywhere();
     void chooserSaysWhatMoved();
@@ -211,6 +213,50 @@ void EarsTest::teacherViewInWords() {
     for (const QString& line : heard)
         qWarning().noquote() << line;
     QVERIFY2(heard.isEmpty(), qPrintable(heard.join(u'\n')));
+}
+
+void EarsTest::teacherKeepsTheFocus_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("add") << u"AddPupil"_s;
+    QTest::newRow("rename") << u"RenamePupil"_s;
+    QTest::newRow("remove") << u"RemovePupil"_s;
+    QTest::newRow("めあて") << u"SetPlan"_s;
+}
+
+void EarsTest::teacherKeepsTheFocus() {
+    // The server cannot be reached, so each answer is a refusal: the focus
+    // comes back all the same to the button Space pressed, not the next one.
+    QFETCH(QString, button);
+    QTemporaryDir data;
+    ui::TForm1& form = folder_->open();
+    folder_->dialogs.confirmAnswer = true;
+    testing::ClassCopy copy;
+    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    QString why;
+    QVERIFY2(copy.fill(outbox, {u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
+    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
+    QVERIFY(store.open());
+    testing::FakeClock clock;
+    clock.now = copy.now;
+    auto* view = new ui::TeacherView(
+        {&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()}, &form);
+    view->show();
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->pupilList->setCurrentRow(0);
+    view->nameEdit->setText(u"じろう"_s);
+    auto* pressed = view->findChild<QPushButton*>(button);
+    QVERIFY(pressed && pressed->isEnabled());
+    for (int tab = 0; tab < view->tabs->count(); ++tab)
+        if (view->tabs->widget(tab)->isAncestorOf(pressed))
+            view->tabs->setCurrentIndex(tab);
+    pressed->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), pressed);
+    QTest::keyClick(pressed, Qt::Key_Space);
+    QVERIFY(view->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->busy(), 10000);
+    QCOMPARE(QApplication::focusWidget(), pressed);
+    view->close();
 }
 
 void EarsTest::pageKeysFromAnywhere_data() {

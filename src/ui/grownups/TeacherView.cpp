@@ -11,6 +11,7 @@
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -550,13 +551,25 @@ QList<progress::Card> TeacherView::cards() const {
 }
 
 void TeacherView::setBusy(bool busy) {
+    // A button turned off while the server works hands the focus on to the
+    // next one; it comes back where the teacher acted, or a second Space
+    // would press whatever was next.
+    if (busy && !busy_)
+        actedOn_ = QApplication::focusWidget();
     busy_ = busy;
     for (QWidget* w : std::initializer_list<QWidget*>{addButton, importButton, planButton})
         w->setEnabled(!busy);
     renameButton->setEnabled(!busy && !pupils_.isEmpty());
     removeButton->setEnabled(!busy && !pupils_.isEmpty());
-    if (busy)
+    if (busy) {
         message->setText(QStringLiteral("サーバーに送っています…"));
+        return;
+    }
+    if (actedOn_ && isAncestorOf(actedOn_)) {
+        QWidget* back = actedOn_->isEnabled() ? actedOn_.data() : pupilList;
+        back->setFocus(Qt::OtherFocusReason);
+    }
+    actedOn_ = nullptr;
 }
 
 void TeacherView::sayFailure(const QString& error) {

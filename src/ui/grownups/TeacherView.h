@@ -122,6 +122,7 @@ private:
     QHBoxLayout* dayRow_ = nullptr;
     QPointer<GrownUpsView> pupilView_;
     bool busy_ = false;
+    QPointer<QWidget> actedOn_; // where the focus was when the server was asked
     bool built_ = false;
 };
 
