@@ -187,7 +187,7 @@ if teacher:
           must=["たろう　1のだん　あがり"], seconds=6)
     hears("Right: the next 段, none there", ["Right"], must=["たろう　2のだん　はんこ　なし"])
     hears("Down: the next pupil", ["Down"], must=["はなこ　2のだん"])
-    hears("Enter opens that pupil's own view", ["Return"], must=["おうちのかたへ", "こども　はなこ"],
+    hears("Enter opens that pupil's own view", ["Return"], must=["せんせいへ　こどものきろく", "こども　はなこ"],
           seconds=12)
     hears("Escape comes back to the class", ["Escape"], must=["せんせいへ　クラスのきろく"], seconds=8)
     hears("the class's にがて", ["shift+Tab", "Right"], must=["にがて"], seconds=8)

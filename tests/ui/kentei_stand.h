@@ -97,4 +97,21 @@ inline void showWithRecord(Kentei& page) {
     page.openRecord();
 }
 
+// Plays one round of `dan` in the page's mode; `wrongAt` is answered wrong once.
+inline void playRound(ui::KenteiPage& page, Stand& stand, int dan, int wrongAt = 0) {
+    page.startDan(dan);
+    while (page.inRound() && page.input->isEnabled()) {
+        const QString q = stand.played.last();
+        const int j = q.mid(3, 1).toInt();
+        stand.clock.now += 2000;
+        const bool wrong = j == wrongAt;
+        if (wrong)
+            wrongAt = 0;
+        answer(page, QString::number(dan * j + (wrong ? 1 : 0)));
+        stand.playing = false;
+        QTRY_VERIFY(!stand.played.last().startsWith(u"#"_s) || !page.input->isEnabled());
+    }
+    page.leaveRound();
+}
+
 } // namespace testing

@@ -100,6 +100,7 @@ private slots:
     void chooserSaysWhatMoved();
     void noStackIsNamed();
     void tabLeavesEveryTableOfTheView();
+    void nigateHeardOnlyOnItsTab();
 
 private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -162,6 +163,7 @@ void EarsTest::noPunctuationHeardAnywhere() {
     ui::GrownUpsView* view = door.grownUpsView();
     QVERIFY(view);
     QVERIFY(!view->windowTitle().contains(ReadOut));
+    QCOMPARE(QAccessible::queryAccessibleInterface(view)->role(), QAccessible::Window);
     for (int tab = 0; tab < view->tabs->count(); ++tab) {
         view->tabs->setCurrentIndex(tab);
         heard << unsayable(view, u"view, %1"_s.arg(view->tabs->tabText(tab)));
@@ -200,6 +202,15 @@ void EarsTest::teacherViewInWords() {
     view.periodBox->setCurrentIndex(2);
     emit view.periodBox->activated(2);
     heard << unsayable(&view, u"teacher's view, every day"_s, names);
+    // A window to a screen reader, and a pupil's record in it the teacher's.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Window);
+    ui::GrownUpsView* pupil = view.openPupil(1);
+    QVERIFY(pupil);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pupil)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(pupil)->text(QAccessible::Name),
+             u"せんせいへ　こどものきろく　かずっこ"_s);
+    heard << unsayable(pupil, u"a pupil's record"_s, names);
+    pupil->close();
     // The server cannot be reached: the refusal and the connection's line.
     view.nameEdit->setText(u"じろう"_s);
     view.addButton->click();
@@ -326,6 +337,36 @@ void EarsTest::noStackIsNamed() {
     QVERIFY(!stacks.isEmpty());
     for (QStackedWidget* stack : stacks)
         QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+}
+
+void EarsTest::nigateHeardOnlyOnItsTab() {
+    // A fact chosen in the list is what a screen reader reads out: none is
+    // chosen while the list's tab is not shown, and the first is once Tab
+    // reaches the list (the accessibility layer then says it).
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    playRound(page, stand, 7, 3); // 7×3 wrong once: にがて
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    QCOMPARE(view->nigateList->count(), 1);
+    // Its tab not shown: a new period, another page of the view.
+    view->periodBox->setCurrentIndex(1);
+    emit view->periodBox->activated(1);
+    view->tabs->setCurrentIndex(1);
+    QCOMPARE(view->nigateList->count(), 1);
+    QVERIFY(!view->nigateList->currentIndex().isValid());
+    QVERIFY(view->nigateList->selectedItems().isEmpty());
+    // Its tab shown, and Tab into the list: the one fact is chosen.
+    view->tabs->setCurrentWidget(view->tabs->widget(3));
+    QVERIFY(view->tabs->currentWidget()->isAncestorOf(view->nigateList));
+    view->tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->tabs->tabBar(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), view->nigateList);
+    QTRY_COMPARE(view->nigateList->currentRow(), 0);
 }
 
 void EarsTest::tabLeavesEveryTableOfTheView() {

@@ -44,8 +44,11 @@ QString seconds(double s) {
 GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , s_(std::move(services)) {
+    installViewAccessibility();
     setObjectName(QStringLiteral("GrownUpsView"));
-    setWindowTitle(QStringLiteral("おうちの方へ　かずっこ"));
+    // A pupil's record opened by the teacher is the teacher's to read.
+    setWindowTitle(s_.everyChild ? QStringLiteral("先生へ　子どもの記録　かずっこ")
+                                 : QStringLiteral("おうちの方へ　かずっこ"));
     setAttribute(Qt::WA_DeleteOnClose);
     scaled::setFont(this, japaneseFont(Face::PGothic, 15));
     // Everything scrolls when the zoom makes it larger than the window,
@@ -221,8 +224,9 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     fillChildren();
     showChild(s_.store ? s_.store->currentChild().id : 0);
     auto* cellOnFocus = new CellOnFocus(this);
-    for (QTableWidget* t : {dayTable, danTable, bestTable})
-        t->installEventFilter(cellOnFocus);
+    for (QAbstractItemView* v :
+         std::initializer_list<QAbstractItemView*>{dayTable, danTable, bestTable, nigateList})
+        v->installEventFilter(cellOnFocus);
     valueHeard(childLabel, childBox, announcer);
     valueHeard(periodLabel, periodBox, announcer);
     valueHeard(danLabel, danBox, announcer);
@@ -450,7 +454,8 @@ void GrownUpsView::renderNigate(const QList<drill::RecordedAnswer>& shown) {
                                     .arg(factSpoken(n.fact), why.join(QStringLiteral("　")),
                                          spokenAnswers.join(QStringLiteral("　")))));
     }
-    nigateList->setCurrentRow(0);
+    // No item is chosen until the list has the focus: a choice made in a
+    // list on a tab not shown would be read out from there.
 }
 
 void GrownUpsView::say(const QString& text, const QString& spoken) {

@@ -63,6 +63,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , s_(std::move(services)) {
     setObjectName(QStringLiteral("TeacherView"));
+    installViewAccessibility();
     setWindowTitle(QStringLiteral("先生へ　クラスの記録　かずっこ"));
     setAttribute(Qt::WA_DeleteOnClose);
     scaled::setFont(this, japaneseFont(Face::PGothic, 15));

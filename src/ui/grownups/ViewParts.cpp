@@ -12,6 +12,8 @@
 
 #include "progress/Report.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -134,16 +136,16 @@ QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& sp
 }
 
 bool CellOnFocus::eventFilter(QObject* watched, QEvent* event) {
-    auto* table = qobject_cast<QTableWidget*>(watched);
-    if (table && event->type() == QEvent::FocusIn)
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (view && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(
-            table,
-            [table] {
-                if (!table->hasFocus() || table->rowCount() == 0)
+            view,
+            [view] {
+                if (!view->hasFocus() || !view->model() || view->model()->rowCount() == 0)
                     return;
-                if (!table->currentIndex().isValid())
-                    table->setCurrentCell(0, 0);
-                announceCellFocus(table, table->currentRow(), table->currentColumn());
+                if (!view->currentIndex().isValid())
+                    view->setCurrentIndex(view->model()->index(0, 0));
+                announceCellFocus(view, view->currentIndex().row(), view->currentIndex().column());
             },
             Qt::QueuedConnection);
     return false;
@@ -223,6 +225,23 @@ void MapFrame::fit() {
     const int cell = int(std::floor((room / f - 1) / 10));
     map_->setCell(std::clamp(cell, int(FactMap::Cell), largest_));
     map_->move((width() - map_->width()) / 2, (height() - map_->height()) / 2);
+}
+
+namespace {
+
+QAccessibleInterface* viewFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && (className == QLatin1String("ui::GrownUpsView") ||
+                   className == QLatin1String("ui::TeacherView")))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installViewAccessibility() {
+    static const bool installed = (QAccessible::installFactory(viewFactory), true);
+    Q_UNUSED(installed)
 }
 
 QString placeInWords(const QString& path) {

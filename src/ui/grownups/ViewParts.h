@@ -38,6 +38,10 @@ QComboBox* periodChooser(QWidget* parent, const QString& name);
 // Says `text` on the window's message line, heard as `spoken` (or `text`).
 void say(QLabel* message, Announcer* announcer, const QString& text, const QString& spoken = {});
 
+// The grown-ups' and the teacher's windows are windows to a screen reader
+// (a frame), not a filler it would skip over. Once per program.
+void installViewAccessibility();
+
 // Where a saved file went, said in words: its folder by name, the home
 // folder as such. A path read out would be a run of letters and slashes.
 QString placeInWords(const QString& path);
@@ -59,7 +63,8 @@ void addRow(QTableWidget* t, const QString& heading, const QStringList& cells,
             const QString& spokenHeading = {});
 
 // Tab into such a table lands on a cell, heard with its row and column,
-// not on the table as a whole.
+// and into such a list on an item, heard: not on the table or list as a
+// whole, which a screen reader would name and leave it at that.
 class CellOnFocus final : public QObject {
 public:
     using QObject::QObject;
