@@ -456,7 +456,7 @@ void FamilyTest::grownUpsView() {
     // Where it went, by its folder's name: not a path of letters and slashes.
     QCOMPARE(view->announcer->spoken(),
              u"くくカードを　ピーディーエフにほぞんしました　ばしょは　%1　フォルダ"_s.arg(
-                 QDir(out.path()).dirName()));
+                 QDir(out.path()).dirName().replace(u"kazukko"_s, u"かずっこ"_s)));
     dialogs_.saveAnswer.clear(); // changed their mind: nothing happens
     QTest::mouseClick(view->pdfButton, Qt::LeftButton);
     QCOMPARE(dialogs_.texts(Shown::Save).size(), 2);
