@@ -47,6 +47,13 @@ NameProblem checkName(const QString& name, const QStringList& others) {
     return NameProblem::None;
 }
 
+QString refusedLetter(const QString& name) {
+    for (uint c : tidyName(name).toUcs4())
+        if (!nameLetter(char32_t(c)))
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+    return {};
+}
+
 QString problemText(NameProblem problem) {
     switch (problem) {
     case NameProblem::None:

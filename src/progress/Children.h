@@ -23,6 +23,9 @@ QString tidyName(const QString& name);
 // Whether `name` (tidied) can be a child's name beside `others`.
 // Letters only: hiragana, katakana, kanji or Latin, 1 to 10 of them.
 NameProblem checkName(const QString& name, const QStringList& others);
+
+// The first character a name may not hold (NotLetters), or none.
+QString refusedLetter(const QString& name);
 // What the child reads when a name cannot be taken.
 QString problemText(NameProblem problem);
 // What a grown-up reads: ordinary Japanese.

@@ -199,4 +199,49 @@ QString keyName(const QString& key) {
     return readAloud(out);
 }
 
+QString characterName(const QString& character) {
+    static const QHash<QString, QString> names{
+        {QStringLiteral("@"), QStringLiteral("アットマーク")},
+        {QStringLiteral("＠"), QStringLiteral("アットマーク")},
+        {QStringLiteral("#"), QStringLiteral("シャープ")},
+        {QStringLiteral("＃"), QStringLiteral("シャープ")},
+        {QStringLiteral("!"), QStringLiteral("びっくりマーク")},
+        {QStringLiteral("！"), QStringLiteral("びっくりマーク")},
+        {QStringLiteral("?"), QStringLiteral("はてなマーク")},
+        {QStringLiteral("？"), QStringLiteral("はてなマーク")},
+        {QStringLiteral("・"), QStringLiteral("なかぐろ")},
+        {QStringLiteral("_"), QStringLiteral("アンダーバー")},
+        {QStringLiteral("-"), QStringLiteral("ハイフン")},
+        {QStringLiteral("－"), QStringLiteral("ハイフン")},
+        {QStringLiteral("."), QStringLiteral("ピリオド")},
+        {QStringLiteral("。"), QStringLiteral("まる")},
+        {QStringLiteral("、"), QStringLiteral("てん")},
+        {QStringLiteral(","), QStringLiteral("コンマ")},
+        {QStringLiteral(";"), QStringLiteral("セミコロン")},
+        {QStringLiteral("="), QStringLiteral("イコール")},
+        {QStringLiteral(" "), QStringLiteral("スペース")},
+        {QStringLiteral("　"), QStringLiteral("スペース")},
+        {QStringLiteral("/"), QStringLiteral("スラッシュ")},
+        {QStringLiteral("&"), QStringLiteral("アンド")},
+        {QStringLiteral("%"), QStringLiteral("パーセント")},
+        {QStringLiteral("*"), QStringLiteral("アスタリスク")},
+        {QStringLiteral("("), QStringLiteral("かっこ")},
+        {QStringLiteral(")"), QStringLiteral("かっこ")},
+        {QStringLiteral("（"), QStringLiteral("かっこ")},
+        {QStringLiteral("）"), QStringLiteral("かっこ")},
+        {QStringLiteral("「"), QStringLiteral("かぎかっこ")},
+        {QStringLiteral("」"), QStringLiteral("かぎかっこ")},
+        {QStringLiteral("♪"), QStringLiteral("おんぷ")},
+        {QStringLiteral("☆"), QStringLiteral("ほし")},
+        {QStringLiteral("★"), QStringLiteral("ほし")},
+    };
+    if (character.size() == 1 && isDigit(character[0]))
+        return QStringLiteral("すうじの　") + character;
+    if (const auto found = names.constFind(character); found != names.constEnd())
+        return *found;
+    if (!character.isEmpty() && character[0].isLetter())
+        return readAloud(character);
+    return QStringLiteral("きごう");
+}
+
 } // namespace speech

@@ -16,4 +16,9 @@ QString readAloud(const QString& text);
 // A letter or key name in katakana: "Q" is キュー, "F7" is エフ7.
 QString keyName(const QString& key);
 
+// A character by its name, for saying which one was refused: 7 is
+// すうじの　7, @ is アットマーク; a letter of a name is itself, a mark
+// without a name of ours is きごう.
+QString characterName(const QString& character);
+
 } // namespace speech

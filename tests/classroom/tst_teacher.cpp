@@ -14,6 +14,7 @@
 #include "ui/child/KenteiPage.h"
 #include "ui/grownups/GrownUpsView.h"
 #include "ui/grownups/TeacherView.h"
+#include "ui/kit/Announcer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -226,13 +227,13 @@ private slots:
         QTest::addColumn<int>("dan");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("heard");
-        QTest::newRow("all three: はなまる") << 0 << 1 << u"◎"_s << u"1の段　はなまる"_s;
-        QTest::newRow("going up only") << 3 << 4 << u"あ"_s << u"4の段　あがり"_s;
+        QTest::newRow("all three: はなまる") << 0 << 1 << u"◎"_s << u"1のだん　はなまる"_s;
+        QTest::newRow("going up only") << 3 << 4 << u"あ"_s << u"4のだん　あがり"_s;
         QTest::newRow("another pupil's 段: none")
-            << 3 << 5 << QString() << u"5の段　はんこ　なし"_s;
-        QTest::newRow("the last pupil") << 29 << 3 << u"あ"_s << u"3の段　あがり"_s;
+            << 3 << 5 << QString() << u"5のだん　はんこ　なし"_s;
+        QTest::newRow("the last pupil") << 29 << 3 << u"あ"_s << u"3のだん　あがり"_s;
         QTest::newRow("a pupil seen only the fortnight before")
-            << 13 << 5 << u"あ"_s << u"5の段　あがり"_s;
+            << 13 << 5 << u"あ"_s << u"5のだん　あがり"_s;
     }
     void stampsByPupil() {
         QFETCH(int, pupil);
@@ -368,8 +369,12 @@ private slots:
         QVERIFY2(
             view.message->text().startsWith(u"2人を名簿に加えました。1人はもう名簿にいました。"_s),
             qPrintable(view.message->text()));
-        QVERIFY2(view.message->text().contains(u"3行目「A;B」："_s),
+        QVERIFY2(view.message->text().contains(u"3行目「A;B」："_s) &&
+                     view.message->text().contains(u"（使えない字：;）"_s),
                  qPrintable(view.message->text()));
+        // By ear too, the character by its name.
+        QVERIFY2(view.announcer->spoken().contains(u"つかえない　もじ　セミコロン"_s),
+                 qPrintable(view.announcer->spoken()));
         QCOMPARE(admin(u"SELECT string_agg(name, ',' ORDER BY place) FROM pupils "
                        "WHERE name IN ('そら', 'うみ', 'A;B')"_s),
                  u"そら,うみ"_s);

@@ -62,33 +62,41 @@ void ProgressTest::names_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("others");
     QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("refused"); // the character named back to the grown-up
     const QStringList family{u"たろう"_s, u"Hana"_s};
-    QTest::newRow("hiragana") << u"じろう"_s << family << int(NameProblem::None);
-    QTest::newRow("katakana with ー") << u"ルーシー"_s << family << int(NameProblem::None);
-    QTest::newRow("kanji with 々") << u"佐々木"_s << family << int(NameProblem::None);
-    QTest::newRow("latin") << u"Ken"_s << family << int(NameProblem::None);
-    QTest::newRow("full-width latin") << u"Ｋｅｎ"_s << family << int(NameProblem::None);
+    QTest::newRow("hiragana") << u"じろう"_s << family << int(NameProblem::None) << QString();
+    QTest::newRow("katakana with ー")
+        << u"ルーシー"_s << family << int(NameProblem::None) << QString();
+    QTest::newRow("kanji with 々") << u"佐々木"_s << family << int(NameProblem::None) << QString();
+    QTest::newRow("latin") << u"Ken"_s << family << int(NameProblem::None) << QString();
+    QTest::newRow("full-width latin")
+        << u"Ｋｅｎ"_s << family << int(NameProblem::None) << QString();
     QTest::newRow("spaces around are dropped")
-        << u"　じろう "_s << family << int(NameProblem::None);
-    QTest::newRow("ten letters") << u"あいうえおかきくけこ"_s << family << int(NameProblem::None);
+        << u"　じろう "_s << family << int(NameProblem::None) << QString();
+    QTest::newRow("ten letters") << u"あいうえおかきくけこ"_s << family << int(NameProblem::None)
+                                 << QString();
     QTest::newRow("eleven letters")
-        << u"あいうえおかきくけこさ"_s << family << int(NameProblem::TooLong);
-    QTest::newRow("empty") << QString() << family << int(NameProblem::Empty);
-    QTest::newRow("only spaces") << u"　 "_s << family << int(NameProblem::Empty);
-    QTest::newRow("digits") << u"たろう2"_s << family << int(NameProblem::NotLetters);
-    QTest::newRow("a space inside") << u"た ろう"_s << family << int(NameProblem::NotLetters);
-    QTest::newRow("a path") << u"../etc"_s << family << int(NameProblem::NotLetters);
-    QTest::newRow("a formula") << u"=cmd"_s << family << int(NameProblem::NotLetters);
-    QTest::newRow("emoji") << u"た😀"_s << family << int(NameProblem::NotLetters);
-    QTest::newRow("taken") << u"たろう"_s << family << int(NameProblem::Taken);
-    QTest::newRow("taken, other case") << u"hana"_s << family << int(NameProblem::Taken);
+        << u"あいうえおかきくけこさ"_s << family << int(NameProblem::TooLong) << QString();
+    QTest::newRow("empty") << QString() << family << int(NameProblem::Empty) << QString();
+    QTest::newRow("only spaces") << u"　 "_s << family << int(NameProblem::Empty) << QString();
+    QTest::newRow("digits") << u"たろう2"_s << family << int(NameProblem::NotLetters) << u"2"_s;
+    QTest::newRow("a space inside")
+        << u"た ろう"_s << family << int(NameProblem::NotLetters) << u" "_s;
+    QTest::newRow("a path") << u"../etc"_s << family << int(NameProblem::NotLetters) << u"."_s;
+    QTest::newRow("a formula") << u"=cmd"_s << family << int(NameProblem::NotLetters) << u"="_s;
+    QTest::newRow("emoji") << u"た😀"_s << family << int(NameProblem::NotLetters) << u"😀"_s;
+    QTest::newRow("taken") << u"たろう"_s << family << int(NameProblem::Taken) << QString();
+    QTest::newRow("taken, other case")
+        << u"hana"_s << family << int(NameProblem::Taken) << QString();
 }
 
 void ProgressTest::names() {
     QFETCH(QString, name);
     QFETCH(QStringList, others);
     QFETCH(int, problem);
+    QFETCH(QString, refused);
     QCOMPARE(int(checkName(name, others)), problem);
+    QCOMPARE(refusedLetter(name), refused);
     QCOMPARE(problemText(NameProblem(problem)).isEmpty(), problem == int(NameProblem::None));
 }
 

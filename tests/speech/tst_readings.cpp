@@ -12,6 +12,8 @@ class ReadingsTest : public QObject {
 private slots:
     void readAloud_data();
     void readAloud();
+    void characterName_data();
+    void characterName();
     void keyName_data();
     void keyName();
 };
@@ -42,6 +44,22 @@ void ReadingsTest::readAloud() {
     QFETCH(QString, shown);
     QFETCH(QString, said);
     QCOMPARE(speech::readAloud(shown), said);
+}
+
+void ReadingsTest::characterName_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a digit") << u"7"_s << u"すうじの　7"_s;
+    QTest::newRow("a mark with a name") << u"＠"_s << u"アットマーク"_s;
+    QTest::newRow("a space, which is no silence") << u" "_s << u"スペース"_s;
+    QTest::newRow("a mark with none of ours") << u"¤"_s << u"きごう"_s;
+    QTest::newRow("an emoji") << u"😀"_s << u"きごう"_s;
+}
+
+void ReadingsTest::characterName() {
+    QFETCH(QString, character);
+    QFETCH(QString, said);
+    QCOMPARE(speech::characterName(character), said);
 }
 
 void ReadingsTest::keyName_data() {

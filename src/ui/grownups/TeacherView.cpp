@@ -1,6 +1,7 @@
 #include "TeacherView.h"
 
 #include "classroom/ClassStore.h"
+#include "speech/Readings.h"
 #include "ui/grownups/GrownUpsView.h"
 #include "ui/grownups/ReportsPlugin.h"
 #include "ui/grownups/ViewParts.h"
@@ -623,15 +624,31 @@ void TeacherView::importPupils() {
         QString text = QStringLiteral("%1人を名簿に加えました。").arg(r.roster.added);
         if (r.roster.alreadyThere)
             text += QStringLiteral("%1人はもう名簿にいました。").arg(r.roster.alreadyThere);
-        QStringList refused;
-        for (const auto& [line, problem] : r.roster.refused)
+        QStringList refused, refusedSpoken;
+        for (const auto& [line, problem] : r.roster.refused) {
+            const QString letter = problem == progress::NameProblem::NotLetters
+                                       ? progress::refusedLetter(line.name)
+                                       : QString();
             refused << QStringLiteral("%1行目「%2」：%3")
-                           .arg(line.line)
-                           .arg(line.name, progress::adultProblemText(problem));
-        if (!refused.isEmpty())
+                               .arg(line.line)
+                               .arg(line.name, progress::adultProblemText(problem)) +
+                           (letter.isEmpty() ? QString()
+                                             : QStringLiteral("（使えない字：%1）").arg(letter));
+            // By ear, which character it was: a mark is said by its name.
+            refusedSpoken << QStringLiteral("%1ぎょうめ　%2　").arg(line.line).arg(line.name) +
+                                 (letter.isEmpty() ? progress::adultProblemText(problem)
+                                                   : QStringLiteral("つかえない　もじ　") +
+                                                         speech::characterName(letter));
+        }
+        QString spoken = text;
+        if (!refused.isEmpty()) {
             text += QStringLiteral("\n加えなかった行が%1行あります。\n").arg(refused.size()) +
                     refused.join(u'\n');
-        say(text);
+            spoken += QStringLiteral("　くわえなかった　ぎょうが　%1ぎょう　あります　")
+                          .arg(refused.size()) +
+                      refusedSpoken.join(QStringLiteral("　"));
+        }
+        say(text, spoken);
     });
 }
 
