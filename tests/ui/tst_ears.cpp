@@ -101,6 +101,7 @@ private slots:
     void noStackIsNamed();
     void tabLeavesEveryTableOfTheView();
     void nigateHeardOnlyOnItsTab();
+    void seatSaysTheConnectionChanged();
 
 private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -194,6 +195,12 @@ void EarsTest::teacherViewInWords() {
     ui::TeacherView& view = *teacher;
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // The server turns out to be unreachable: said once, in words, and the
+    // line stays to be read again, the last stop of the window.
+    QTRY_VERIFY2(view.announcer->spoken().startsWith(u"サーバーにつながりません"_s),
+                 qPrintable(view.announcer->spoken()));
+    QCOMPARE(view.serverLine->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(view.csvButton->nextInFocusChain(), view.serverLine);
     QStringList heard;
     for (int tab = 0; tab < view.tabs->count(); ++tab) {
         view.tabs->setCurrentIndex(tab);
@@ -337,6 +344,26 @@ void EarsTest::noStackIsNamed() {
     QVERIFY(!stacks.isEmpty());
     for (QStackedWidget* stack : stacks)
         QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+}
+
+void EarsTest::seatSaysTheConnectionChanged() {
+    // A seat of a class whose server cannot be reached: the page's line
+    // changes from trying to not connected, and that is said once.
+    Stand stand;
+    ui::KenteiPlaces places = stand.places();
+    testing::ClassCopy copy;
+    QString why;
+    QVERIFY2(copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s), {u"たろう"_s}, &why),
+             qPrintable(why));
+    places.record.classConfig = copy.config;
+    places.record.classTimes = {1, 60'000, 60'000, 60'000};
+    Kentei page(stand.services(), places);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.openRecord();
+    QTRY_VERIFY2(page.announcer->spoken().startsWith(u"つながって　いません"_s),
+                 qPrintable(page.announcer->spoken() + u" / "_s + page.statusText()));
+    QCOMPARE(page.statusText(), page.announcer->text());
 }
 
 void EarsTest::nigateHeardOnlyOnItsTab() {

@@ -173,8 +173,13 @@ void KenteiPage::setRecord(services::ChildRecord* record, const QString& message
     storeMessage_ = message;
     if (record_) {
         connect(record_, &services::ChildRecord::stateChanged, this, [this] {
+            const bool changed = record_->stateText() != storeMessage_;
             storeMessage_ = record_->stateText();
             showStatus(storeMessage_);
+            // Said once when it changes, but never into a round: the child
+            // hears it on the page once the round is over.
+            if (changed && !round->running() && isVisible())
+                announcer->announce(storeMessage_);
         });
         connect(record_, &services::ChildRecord::changed, this, [this] {
             // In a round the page shows no stamps: they are drawn when it ends.

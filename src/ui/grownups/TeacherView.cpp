@@ -77,6 +77,9 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     serverLine = new QLabel(this);
     serverLine->setObjectName(QStringLiteral("ServerLine"));
     serverLine->setWordWrap(true);
+    // A stop of its own, the last: the connection is there to be read again.
+    serverLine->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    serverLine->setFocusPolicy(Qt::TabFocus);
     closeButton = button(this, QStringLiteral("CloseTeacher"), QStringLiteral("閉じる"));
     top->addWidget(periodLabel);
     top->addWidget(periodBox);
@@ -205,7 +208,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
              addButton,     renameButton,   importButton,  removeButton,  planChecks[1],
              planChecks[2], planChecks[3],  planChecks[4], planChecks[5], planChecks[6],
              planChecks[7], planChecks[8],  planChecks[9], planButton,    cardsButton,
-             csvButton}) {
+             csvButton,     serverLine}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -484,7 +487,7 @@ void TeacherView::renderPlan() {
 void TeacherView::showServer() {
     if (!s_.store)
         return;
-    QString text;
+    QString text, spoken;
     switch (s_.store->state()) {
     case classroom::LinkState::Trying:
         text = QStringLiteral("サーバーにつないでいます。");
@@ -499,17 +502,27 @@ void TeacherView::showServer() {
         text = QStringLiteral("サーバーにつながりません。表示は最後に受け取った記録です。");
         break;
     case classroom::LinkState::Refused:
+        // The server's reason is English, for whoever sets it up.
         text = QStringLiteral("サーバーに入れません：") + s_.store->stateDetail().trimmed();
+        spoken = QStringLiteral("サーバーに　はいれません");
         break;
     case classroom::LinkState::Newer:
         text = QStringLiteral("サーバーの記録が、このかずっこより新しい版です。");
+        spoken = QStringLiteral("サーバーの　きろくが　この　かずっこより　あたらしい　はんです");
         break;
     case classroom::LinkState::NoDriver:
         text = QStringLiteral("PostgreSQL につなぐ部品（libqt6sql6-psql）がありません。");
+        spoken = QStringLiteral("ポストグレス　に　つなぐ　ぶひんが　ありません");
         break;
     }
+    if (spoken.isEmpty())
+        spoken = text;
+    const bool changed = !serverLine->text().isEmpty() && serverLine->text() != text;
     serverLine->setText(text);
-    setSpokenName(serverLine, forSpeech(text));
+    setSpokenName(serverLine, spoken);
+    // Said once when it changes; at the start the window says enough.
+    if (changed)
+        announcer->announce(forSpeech(spoken), forSpeech(spoken));
     fitText();
 }
 
