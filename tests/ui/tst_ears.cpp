@@ -9,6 +9,7 @@
 #include "testmain.h"
 
 #include "ui/child/ChildChooser.h"
+#include "ui/child/FactMap.h"
 #include "ui/child/KenteiPage.h"
 #include "ui/grownups/GrownUpsGate.h"
 #include "ui/grownups/GrownUpsView.h"
@@ -102,6 +103,7 @@ private slots:
     void tabLeavesEveryTableOfTheView();
     void nigateHeardOnlyOnItsTab();
     void seatSaysTheConnectionChanged();
+    void viewMapByKeyboard();
 
 private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -344,6 +346,36 @@ void EarsTest::noStackIsNamed() {
     QVERIFY(!stacks.isEmpty());
     for (QStackedWidget* stack : stacks)
         QCOMPARE(QAccessible::queryAccessibleInterface(stack)->role(), QAccessible::Client);
+}
+
+void EarsTest::viewMapByKeyboard() {
+    // 九九の表 in the family's view: Tab from the tabs reaches one fact, the
+    // arrows move fact by fact, Tab goes on.
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    playRound(page, stand, 2);
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->tabs->setCurrentIndex(view->tabs->count() - 1);
+    QVERIFY(view->tabs->currentWidget()->isAncestorOf(view->map));
+    view->tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), view->tabs->tabBar());
+    QTest::keyClick(view->tabs->tabBar(), Qt::Key_Tab);
+    QWidget* fact = QApplication::focusWidget();
+    QVERIFY2(view->map->isAncestorOf(fact),
+             qPrintable(fact->objectName() + u" "_s +
+                        QString::fromLatin1(fact->metaObject()->className())));
+    QVERIFY2(fact->accessibleName().startsWith(u"１×１　"_s), qPrintable(fact->accessibleName()));
+    QTest::keyClick(fact, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), u"１×２　まだ"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), u"２×２　できた"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view->nameEdit);
 }
 
 void EarsTest::seatSaysTheConnectionChanged() {

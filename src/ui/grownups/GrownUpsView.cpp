@@ -193,6 +193,8 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
         setTabOrder(previous, w);
         previous = w;
     }
+    // The map of the facts: one stop after its page's note, one fact at a time.
+    map->placeInTabOrder(mapEmpty, nameEdit);
 
     QString why;
     plugin_ = reportsPlugin(s_.pluginPath, &why);
