@@ -186,7 +186,11 @@ if teacher:
     hears("a pupil's 段 in words: the name, the 段 and the stamps", ["Tab"],
           must=["たろう　1のだん　あがり"], seconds=6)
     hears("Right: the next 段, none there", ["Right"], must=["たろう　2のだん　はんこ　なし"])
-    hears("Down: the next pupil", ["Down"], must=["はなこ　2のだん"])
+    said = hears("Down: the next pupil", ["Down"], must=["はなこ　2のだん"])
+    stamps_said = [line for line in said if re.search(r"(たろう|はなこ)　\d+のだん", line)]
+    if len(stamps_said) != 1:
+        fail(f"Down read {len(stamps_said)} cells of the stamps, not the one: {said!r}")
+    passed("Down speaks that pupil's one 段, not the whole row")
     hears("Enter opens that pupil's own view", ["Return"], must=["せんせいへ　こどものきろく", "こども　はなこ"],
           seconds=12)
     hears("Escape comes back to the class", ["Escape"], must=["せんせいへ　クラスのきろく"], seconds=8)

@@ -211,6 +211,19 @@ void EarsTest::teacherViewInWords() {
     view.periodBox->setCurrentIndex(2);
     emit view.periodBox->activated(2);
     heard << unsayable(&view, u"teacher's view, every day"_s, names);
+    // The stamps a cell at a time: a table by its interface, not its role,
+    // or a screen reader reads the whole row at each Up and Down.
+    QAccessibleInterface* stamps = QAccessible::queryAccessibleInterface(view.stampTable);
+    QVERIFY(stamps->role() != QAccessible::Table && stamps->tableInterface());
+    QCOMPARE(stamps->tableInterface()->rowCount(), 3);
+    QAccessibleInterface* cell = stamps->tableInterface()->cellAt(1, 0);
+    QVERIFY(cell);
+    QVERIFY2(cell->text(QAccessible::Name).startsWith(u"はなこ　1のだん"_s),
+             qPrintable(cell->text(QAccessible::Name)));
+    QVERIFY(cell->tableCellInterface()->columnHeaderCells().isEmpty());
+    // Numbered as the table's own news of focus numbers them, headers first.
+    QCOMPARE(stamps->indexOfChild(cell), (1 + 1) * (view.stampTable->columnCount() + 1) + 1);
+    QCOMPARE(stamps->child(stamps->indexOfChild(cell)), cell);
     // A window to a screen reader, and a pupil's record in it the teacher's.
     QCOMPARE(QAccessible::queryAccessibleInterface(&view)->role(), QAccessible::Window);
     ui::GrownUpsView* pupil = view.openPupil(1);

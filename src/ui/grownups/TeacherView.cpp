@@ -95,8 +95,9 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     for (int dan = 1; dan <= 9; ++dan)
         columns << danName(dan);
     columns << QStringLiteral("はなまる");
+    // A cell at a time by ear: a row is ten cells, each with the pupil's name.
     stampTable = wordsTable(this, QStringLiteral("StampTable"),
-                            QStringLiteral("子どもごとの段のはんこ"), columns);
+                            QStringLiteral("子どもごとの段のはんこ"), columns, true);
     auto* legend = new QLabel(QStringLiteral("あ＝あがり　さ＝さがり　ば＝ばらばら　"
                                              "◎＝はなまる（三つそろった段）"),
                               this);

@@ -3,6 +3,7 @@
 #include "ui/child/FactMap.h"
 #include "ui/kit/Accessibility.h"
 #include "ui/kit/Announcer.h"
+#include "ui/kit/CellTable.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Looks.h"
 #include "ui/kit/Placement.h"
@@ -121,8 +122,9 @@ QString breakable(const QString& path) {
 }
 
 QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& spokenName,
-                         const QStringList& columns) {
-    auto* t = new QTableWidget(0, int(columns.size()), parent);
+                         const QStringList& columns, bool oneCell) {
+    auto* t = oneCell ? new CellTable(0, int(columns.size()), parent)
+                      : new QTableWidget(0, int(columns.size()), parent);
     t->setObjectName(name);
     setSpokenName(t, spokenName);
     t->setHorizontalHeaderLabels(columns);

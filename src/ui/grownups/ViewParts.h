@@ -56,8 +56,9 @@ QString breakable(const QString& path);
 
 // A table that says in words what a chart draws. Tab leaves it; the arrows
 // move within it, each cell heard with its row and column.
+// `oneCell`: read a cell at a time, not a row (a CellTable).
 QTableWidget* wordsTable(QWidget* parent, const QString& name, const QString& spokenName,
-                         const QStringList& columns);
+                         const QStringList& columns, bool oneCell = false);
 // One row of such a table: its heading and its cells, each heard with both.
 void addRow(QTableWidget* t, const QString& heading, const QStringList& cells,
             const QString& spokenHeading = {});

@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "ui/kit/CellTable.h"
 #include "ui/kit/SpokenCombo.h"
 
 #include "ui/kit/Announcer.h"
@@ -9,8 +10,10 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -275,6 +278,188 @@ public:
     }
 };
 
+// One cell of a CellTable; a header cell where its row or column is -1.
+class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    CellAccessible(CellTable* table, int row, int column)
+        : table_(table)
+        , row_(row)
+        , column_(column) {}
+
+    bool isValid() const override {
+        return table_ && row_ < table_->rowCount() && column_ < table_->columnCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return table()->window(); }
+    QAccessibleInterface* parent() const override { return table(); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override {
+        if (row_ < 0)
+            return QAccessible::ColumnHeader;
+        if (column_ < 0)
+            return QAccessible::RowHeader;
+        return QAccessible::Cell;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid())
+            return {};
+        const QTableWidgetItem* item = row_ < 0      ? table_->horizontalHeaderItem(column_)
+                                       : column_ < 0 ? table_->verticalHeaderItem(row_)
+                                                     : table_->item(row_, column_);
+        if (!item)
+            return {};
+        if (t == QAccessible::Name) {
+            const QString spoken = item->data(Qt::AccessibleTextRole).toString();
+            return spoken.isEmpty() ? forSpeech(item->text()) : spoken;
+        }
+        if (t == QAccessible::Value)
+            return item->text();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid() || row_ < 0 || column_ < 0)
+            return {};
+        const QRect r = table_->visualRect(table_->model()->index(row_, column_));
+        return QRect(table_->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.invisible = !table_->isVisible();
+        if (row_ < 0 || column_ < 0)
+            return s;
+        const QModelIndex index = table_->model()->index(row_, column_);
+        s.focusable = true;
+        s.selectable = true;
+        s.selected = table_->selectionModel()->isSelected(index);
+        s.focused = table_->hasFocus() && table_->currentIndex() == index;
+        s.readOnly = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+    bool isSelected() const override { return state().selected; }
+    // None: the cell's own words name its row and column already.
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override {
+        return QAccessible::queryAccessibleInterface(table_);
+    }
+
+private:
+    QPointer<CellTable> table_;
+    int row_;
+    int column_;
+};
+
+class CellTableAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit CellTableAccessible(CellTable* table)
+        : QAccessibleWidget(table, QAccessible::Grouping) {}
+    ~CellTableAccessible() override {
+        for (QAccessible::Id id : std::as_const(cells_))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    CellTable* t() const { return static_cast<CellTable*>(widget()); }
+
+    // Numbered as Qt's table view numbers its news of focus: a header row
+    // and a header column first, shown or not.
+    static constexpr int top() { return 1; }
+    static constexpr int left() { return 1; }
+    int width() const { return t()->columnCount() + left(); }
+    int childCount() const override { return (t()->rowCount() + top()) * width(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const int row = index / width() - top();
+        const int column = index % width() - left();
+        if (row < 0 && column < 0)
+            return nullptr;
+        return cell(row, column);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto it = cells_.constBegin(); it != cells_.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return (it.key().first + top()) * width() + it.key().second + left();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex index = t()->indexAt(t()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index.isValid() ? cellAt(index.row(), index.column()) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const QModelIndex current = t()->currentIndex();
+        return t()->hasFocus() && current.isValid() ? cellAt(current.row(), current.column())
+                                                    : nullptr;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= t()->rowCount() || column < 0 || column >= t()->columnCount())
+            return nullptr;
+        return cell(row, column);
+    }
+    int selectedCellCount() const override {
+        return int(t()->selectionModel()->selectedIndexes().size());
+    }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        QList<QAccessibleInterface*> out;
+        for (const QModelIndex& index : t()->selectionModel()->selectedIndexes())
+            out << cellAt(index.row(), index.column());
+        return out;
+    }
+    QString columnDescription(int column) const override {
+        const QTableWidgetItem* item = t()->horizontalHeaderItem(column);
+        return item ? forSpeech(item->text()) : QString();
+    }
+    QString rowDescription(int row) const override {
+        const QTableWidgetItem* item = t()->verticalHeaderItem(row);
+        return item ? forSpeech(item->text()) : QString();
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return t()->columnCount(); }
+    int rowCount() const override { return t()->rowCount(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {} // cells read what is there
+
+private:
+    QAccessibleInterface* cell(int row, int column) const {
+        const std::pair<int, int> key{row, column};
+        if (const auto found = cells_.constFind(key); found != cells_.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto* c = new CellAccessible(t(), row, column);
+        cells_.insert(key, QAccessible::registerAccessibleInterface(c));
+        return c;
+    }
+    mutable QHash<std::pair<int, int>, QAccessible::Id> cells_;
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
@@ -289,6 +474,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new AnnouncerAccessible(static_cast<Announcer*>(widget));
     if (className == QLatin1String("ui::ModeButton"))
         return new RadioAccessible(static_cast<QAbstractButton*>(widget));
+    if (className == QLatin1String("ui::CellTable"))
+        return new CellTableAccessible(static_cast<CellTable*>(widget));
     if (className == QLatin1String("ui::SpokenCombo"))
         return new SpokenComboAccessible(static_cast<SpokenCombo*>(widget));
     if (className == QLatin1String("QTabBar"))
