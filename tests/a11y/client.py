@@ -104,7 +104,7 @@ app = find_app()
 
 # Every control by role and name.
 # The caption "かずっこ ver. 1.0", heard without its period.
-window = find(app, "frame", "かずっこ　バージョン　1.0")
+window = find(app, "frame", "かずっこ　バージョン　1　てん　0")
 for role, name in [
     ("push button", "おわる"),
     ("check box", "こうかおん　あり"),
@@ -225,7 +225,7 @@ passed("the sound buttons switch by key and by action, and the option is written
 
 key("F9")
 about = wait_for("the About box", lambda: next(
-    (w for w in everything(app) if w.getRoleName() in ("dialog", "frame") and w.name == "バージョン情報"), None))
+    (w for w in everything(app) if w.getRoleName() in ("dialog", "frame") and w.name == "バージョンじょうほう"), None))
 key("Return")
 wait_for("the About box closed", lambda: not has(about, pyatspi.STATE_SHOWING))
 focus_window()
