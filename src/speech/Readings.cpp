@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace speech {
 
 namespace {
@@ -111,6 +113,14 @@ bool isDigit(QChar c) {
 } // namespace
 
 QString readAloud(const QString& text) {
+    // Most of what a child's pages say is kana already: every rule below
+    // starts at a Latin letter, a point or a kanji.
+    const bool toRead = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return isLatin(c) || c == u'.' || (c >= u'\u3400' && c <= u'\u9fff') ||
+               (c >= u'\uf900' && c <= u'\ufaff');
+    });
+    if (!toRead)
+        return text;
     static const QHash<QString, QString> latin = [] {
         QHash<QString, QString> h;
         for (const Reading& r : LatinWords)

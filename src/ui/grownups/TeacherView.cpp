@@ -259,8 +259,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     showServer();
     reload();
     periodBox->setFocus(Qt::OtherFocusReason);
-    built_ = true;
-    speakInWords(this);
+    built_ = true; // reload() has named the window's words in kana
 }
 
 TeacherView::~TeacherView() {
@@ -309,9 +308,9 @@ void TeacherView::reload() {
     for (const progress::Child& p : pupils_)
         rows_.insert(p.id, s_.store->answersOf(p.id));
     renderStamps();
-    render();
     renderRoster();
     renderPlan();
+    render(); // last: it names the window's words in kana, the roster's new ones too
 }
 
 void TeacherView::render() {
@@ -473,7 +472,6 @@ void TeacherView::renderRoster() {
     removeButton->setEnabled(any && !busy_);
     cardsButton->setEnabled(any && plugin_);
     csvButton->setEnabled(any);
-    speakInWords(this);
 }
 
 void TeacherView::renderPlan() {
