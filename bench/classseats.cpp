@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         QSqlDatabase db = QSqlDatabase::database(QStringLiteral("admin"));
         QList<classroom::RosterLine> lines;
         for (int k = 0; k < seats; ++k)
-            lines.append({k + 1, names[k]});
+            lines.append({k + 1, names[k], {}, {}});
         if (!classroom::setUpClass(db, &why) || !classroom::addPupils(db, lines, &why)) {
             std::fprintf(stderr, "%s\n", qPrintable(why));
             return 1;

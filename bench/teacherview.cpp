@@ -45,7 +45,7 @@ bool fill(const QString& path, const classroom::ClassConfig& config, int pupils,
         return false;
     QList<progress::Child> roster;
     for (int k = 0; k < pupils; ++k)
-        roster.append({k + 1, pupilName(k)});
+        roster.append({k + 1, pupilName(k), {}});
     outbox.setRoster(roster);
     int left = answers;
     for (int k = 0; k < pupils; ++k) {

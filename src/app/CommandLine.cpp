@@ -242,9 +242,11 @@ int classCommand(int argc, char** argv, const QCommandLineParser& parser, const 
             std::fprintf(stderr, "kazukko: %s:%d: \"%s\" is not taken: %s\n",
                          path.toLocal8Bit().constData(), line.line,
                          line.name.toLocal8Bit().constData(),
-                         progress::problemText(problem).toLocal8Bit().constData());
-        std::printf("kazukko: %d added, %d already on the roster, %d refused\n", result->added,
-                    result->alreadyThere, int(result->refused.size()));
+                         progress::adultProblemText(problem).toLocal8Bit().constData());
+        std::printf("kazukko: %d added, %d already on the roster (%d given a reading or "
+                    "number), %d refused\n",
+                    result->added, result->alreadyThere, result->updated,
+                    int(result->refused.size()));
         if (!result->refused.isEmpty())
             code = 1;
     }

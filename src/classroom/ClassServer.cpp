@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <algorithm>
@@ -73,6 +74,13 @@ const char* const SchemaV1[] = {
     END $do$)",
     "REVOKE ALL ON FUNCTION kazukko_remove_pupil(bigint) FROM PUBLIC",
     "GRANT EXECUTE ON FUNCTION kazukko_remove_pupil(bigint) TO kazukko_teacher",
+};
+
+// Version 2: a pupil's reading in kana and their 出席番号, from the school's
+// list; the number orders the roster.
+const char* const SchemaV2[] = {
+    "ALTER TABLE pupils ADD COLUMN IF NOT EXISTS reading text NOT NULL DEFAULT ''",
+    "ALTER TABLE pupils ADD COLUMN IF NOT EXISTS number integer CHECK (number > 0)",
 };
 
 bool fail(QString* error, const QString& why) {
@@ -164,7 +172,9 @@ bool setUpClass(QSqlDatabase& db, QString* error) {
     if (!db.transaction())
         return fail(error, db.lastError().text());
     QSqlQuery q(db);
-    for (const char* statement : SchemaV1) {
+    QList<const char*> statements(std::begin(SchemaV1), std::end(SchemaV1));
+    statements.append(QList<const char*>(std::begin(SchemaV2), std::end(SchemaV2)));
+    for (const char* statement : statements) {
         if (!q.exec(QString::fromUtf8(statement))) {
             const QString why = q.lastError().text();
             db.rollback();
@@ -188,9 +198,12 @@ bool setUpClass(QSqlDatabase& db, QString* error) {
 QList<progress::Child> roster(QSqlDatabase& db, bool* ok) {
     QList<progress::Child> out;
     QSqlQuery q(db);
-    *ok = q.prepare(QStringLiteral("SELECT id, name FROM pupils ORDER BY place, id")) && q.exec();
+    *ok = q.prepare(QStringLiteral("SELECT id, name, reading, coalesce(number, 0) FROM pupils "
+                                   "ORDER BY number IS NULL, number, place, id")) &&
+          q.exec();
     while (*ok && q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString()});
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toInt()});
     return out;
 }
 
@@ -270,33 +283,136 @@ bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QStr
     return true;
 }
 
+namespace {
+
+// A school's list as Excel saves it: UTF-8 with or without its mark,
+// UTF-16 with its mark, or Windows' Shift_JIS.
+QString rosterText(const QByteArray& file) {
+    if (const std::optional<QStringConverter::Encoding> marked =
+            QStringConverter::encodingForData(file)) {
+        QStringDecoder decode(*marked);
+        QString text = decode(file);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString text = utf8(file);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder windows("windows-31j");
+    return windows.isValid() ? windows(file) : text;
+}
+
+enum class Column { Other, Name, Number, Reading };
+
+Column columnOf(const QString& header) {
+    const QString h = header.trimmed().toCaseFolded();
+    static const QStringList names{QStringLiteral("氏名"),   QStringLiteral("名前"),
+                                   QStringLiteral("なまえ"), QStringLiteral("name"),
+                                   QStringLiteral("児童名"), QStringLiteral("生徒名")};
+    static const QStringList numbers{QStringLiteral("出席番号"), QStringLiteral("番号"),
+                                     QStringLiteral("no"), QStringLiteral("no.")};
+    static const QStringList readings{QStringLiteral("ふりがな"), QStringLiteral("フリガナ"),
+                                      QStringLiteral("よみ"),     QStringLiteral("よみがな"),
+                                      QStringLiteral("ヨミ"),     QStringLiteral("読み"),
+                                      QStringLiteral("読み仮名"), QStringLiteral("reading")};
+    if (names.contains(h))
+        return Column::Name;
+    if (numbers.contains(h))
+        return Column::Number;
+    if (readings.contains(h))
+        return Column::Reading;
+    return Column::Other;
+}
+
+QStringList fieldsOf(const QString& line) {
+    // Excel's "Unicode text" is tab-separated.
+    if (line.contains(u'\t') && !line.contains(u','))
+        return line.split(u'\t');
+    return progress::parseCsvLine(line);
+}
+
+} // namespace
+
 QList<RosterLine> rosterLines(const QByteArray& file) {
-    QString text = QString::fromUtf8(file);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = rosterText(file);
     QList<RosterLine> out;
     const QStringList lines = text.split(u'\n');
+    bool headerSeen = false;
+    int nameAt = 0, numberAt = -1, readingAt = -1;
     for (qsizetype k = 0; k < lines.size(); ++k) {
         QString line = lines[k];
         if (line.endsWith(u'\r'))
             line.chop(1);
         if (line.trimmed().isEmpty())
             continue;
-        const QString first = progress::parseCsvLine(line).value(0);
-        if (k == 0 && (first == QStringLiteral("名前") || first == QStringLiteral("なまえ") ||
-                       first.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0))
-            continue; // a header
-        out.append({int(k) + 1, first});
+        const QStringList fields = fieldsOf(line);
+        if (!headerSeen) {
+            headerSeen = true;
+            QList<Column> columns;
+            for (const QString& f : fields)
+                columns << columnOf(f);
+            if (columns.contains(Column::Name) || columns.contains(Column::Number) ||
+                columns.contains(Column::Reading)) {
+                numberAt = int(columns.indexOf(Column::Number));
+                readingAt = int(columns.indexOf(Column::Reading));
+                nameAt = int(columns.indexOf(Column::Name));
+                if (nameAt < 0) // no name header: the first column that is neither
+                    for (int c = 0; c < columns.size() && nameAt < 0; ++c)
+                        if (c != numberAt && c != readingAt)
+                            nameAt = c;
+                continue; // a header
+            }
+        }
+        RosterLine r;
+        r.line = int(k) + 1;
+        r.name = fields.value(nameAt);
+        if (readingAt >= 0)
+            r.reading = fields.value(readingAt).trimmed();
+        if (numberAt >= 0)
+            r.number = fields.value(numberAt).trimmed();
+        out.append(r);
     }
     return out;
 }
 
+namespace {
+
+// A reading is kana, its parts perhaps apart: 「やまだ　はなこ」.
+bool isReading(const QString& reading) {
+    for (QChar c : reading)
+        if (c.script() != QChar::Script_Hiragana && c.script() != QChar::Script_Katakana &&
+            c != u'ー' && !c.isSpace())
+            return false;
+    return true;
+}
+
+// 出席番号 as typed, full-width digits too; nothing for an empty cell, and
+// -1 for one that is no number.
+int numberOf(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    int n = 0;
+    for (QChar c : text) {
+        if (!c.isDigit() || n > 9999)
+            return -1;
+        n = n * 10 + c.digitValue();
+    }
+    return n > 0 ? n : -1;
+}
+
+} // namespace
+
 std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
                                       QString* error) {
     bool ok = false;
+    QHash<QString, progress::Child> known; // by the name folded as checkName compares it
     QStringList names;
-    for (const progress::Child& c : roster(db, &ok))
+    for (const progress::Child& c : roster(db, &ok)) {
         names << c.name;
+        known.insert(c.name.toCaseFolded(), c);
+    }
     if (!ok) {
         fail(error, db.lastError().text());
         return std::nullopt;
@@ -306,27 +422,64 @@ std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>&
         return std::nullopt;
     }
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO pupils (name, place) "
-                             "SELECT ?, coalesce(max(place), 0) + 1 FROM pupils"));
+    q.prepare(QStringLiteral("INSERT INTO pupils (name, reading, number, place) "
+                             "SELECT ?, ?, ?, coalesce(max(place), 0) + 1 FROM pupils"));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE pupils SET reading = ?, number = ? WHERE id = ?"));
     RosterResult result;
     for (const RosterLine& line : lines) {
         const QString name = progress::tidyName(line.name);
-        if (names.contains(name, Qt::CaseInsensitive)) {
-            ++result.alreadyThere;
-            continue;
-        }
-        const progress::NameProblem problem = progress::checkName(name, names);
+        // Never null: the driver would send a null string as SQL's NULL.
+        const QString reading = progress::tidyName(line.reading) + QStringLiteral("");
+        const int number = numberOf(progress::tidyName(line.number));
+        const progress::NameProblem problem = names.contains(name, Qt::CaseInsensitive)
+                                                  ? progress::NameProblem::None
+                                                  : progress::checkName(name, names);
         if (problem != progress::NameProblem::None) {
             result.refused.append({line, problem});
             continue;
         }
+        if (!isReading(reading)) {
+            result.refused.append({line, progress::NameProblem::ReadingNotKana});
+            continue;
+        }
+        if (number < 0) {
+            result.refused.append({line, progress::NameProblem::NumberNotDigits});
+            continue;
+        }
+        const QVariant numberValue =
+            number > 0 ? QVariant(number) : QVariant(QMetaType::fromType<int>());
+        if (const auto there = known.constFind(name.toCaseFolded()); there != known.cend()) {
+            ++result.alreadyThere;
+            // The school's list fills in what the roster lacks; it never blanks it.
+            const progress::Child& pupil = there.value();
+            const QString newReading =
+                (reading.isEmpty() ? pupil.reading : reading) + QStringLiteral("");
+            const int newNumber = number > 0 ? number : pupil.number;
+            if (newReading == pupil.reading && newNumber == pupil.number)
+                continue;
+            update.addBindValue(newReading);
+            update.addBindValue(newNumber > 0 ? QVariant(newNumber)
+                                              : QVariant(QMetaType::fromType<int>()));
+            update.addBindValue(pupil.id);
+            if (!update.exec()) {
+                fail(error, update.lastError().text());
+                db.rollback();
+                return std::nullopt;
+            }
+            ++result.updated;
+            continue;
+        }
         q.addBindValue(name);
+        q.addBindValue(reading);
+        q.addBindValue(numberValue);
         if (!q.exec()) {
             fail(error, q.lastError().text());
             db.rollback();
             return std::nullopt;
         }
         names << name;
+        known.insert(name.toCaseFolded(), {0, name, reading, number});
         ++result.added;
     }
     if (!db.commit()) {
@@ -420,7 +573,7 @@ bool removePupil(QSqlDatabase& db, qint64 id, const KeepCopy& keepCopy, QString*
         return rollback(q.lastError().text());
     if (!q.next())
         return rollback(QStringLiteral("no pupil %1 on the roster").arg(id));
-    const progress::Child pupil{id, q.value(0).toString()};
+    const progress::Child pupil{id, q.value(0).toString(), {}};
     bool ok = false;
     const QList<ClassAnswer> answers = answersOf(db, id, &ok);
     if (!ok)

@@ -3,7 +3,8 @@
 // order, the 段 of this week's plan, and every pupil's answers, each kept
 // once by its id. Two group roles: kazukko_seat reads it all and adds
 // answers, nothing more; kazukko_teacher may also keep the roster and the
-// plan, and take a pupil off with their answers (through one function). Every statement is prepared; no SQL is made from any text.
+// plan, and take a pupil off with their answers (through one function). Every statement is
+// prepared; no SQL is made from any text.
 //
 // These functions run where they are called and may wait on the network:
 // never on the window's thread (ClassLink runs them on its own).
@@ -23,7 +24,7 @@ namespace classroom {
 
 struct ClassConfig;
 
-inline constexpr int ClassSchemaVersion = 1;
+inline constexpr int ClassSchemaVersion = 2;
 
 // An answer with the id that keeps it once on the server.
 struct ClassAnswer {
@@ -60,14 +61,19 @@ bool sendAnswers(QSqlDatabase& db, const QList<ClassAnswer>& answers, const QStr
 struct RosterLine {
     int line = 0;
     QString name;
+    QString reading; // ふりがな, where the list has it
+    QString number;  // 出席番号, as written
 };
 struct RosterResult {
     int added = 0;
     int alreadyThere = 0;
+    int updated = 0; // of those already there, given a reading or number
     QList<std::pair<RosterLine, progress::NameProblem>> refused;
 };
-// One name a line, or the first column of a CSV; a header line of "名前",
-// "なまえ" or "name" is passed over.
+// A school's list: one name a line, or a CSV (UTF-8, UTF-16 or Shift_JIS;
+// commas or tabs). A first line of headers (氏名, 名前, なまえ, name;
+// 出席番号, 番号; ふりがな, よみ, …) says which column is which; without
+// one, the first column is the name.
 QList<RosterLine> rosterLines(const QByteArray& file);
 std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
                                       QString* error);

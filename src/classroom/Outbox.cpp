@@ -97,6 +97,16 @@ bool Outbox::open(QString* error) {
               q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     for (const char* statement : Tables)
         ok = ok && q.exec(QString::fromLatin1(statement));
+    // Copies made before names had readings and numbers gain the columns.
+    bool hasReading = false;
+    ok = ok && q.exec(QStringLiteral("PRAGMA table_info(roster)"));
+    while (ok && q.next())
+        hasReading = hasReading || q.value(1).toString() == QLatin1String("reading");
+    if (ok && !hasReading)
+        ok = q.exec(QStringLiteral(
+                 "ALTER TABLE roster ADD COLUMN reading TEXT NOT NULL DEFAULT ''")) &&
+             q.exec(
+                 QStringLiteral("ALTER TABLE roster ADD COLUMN number INTEGER NOT NULL DEFAULT 0"));
     if (ok && setting(QStringLiteral("server")) != server_) {
         // Copies of another class's server: not this one's.
         ok = db.transaction() && q.exec(QStringLiteral("DELETE FROM heard")) &&
@@ -179,9 +189,10 @@ bool Outbox::sent(const QList<ClassAnswer>& answers) {
 QList<progress::Child> Outbox::roster() const {
     QList<progress::Child> out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (q.exec(QStringLiteral("SELECT id, name FROM roster ORDER BY place")))
+    if (q.exec(QStringLiteral("SELECT id, name, reading, number FROM roster ORDER BY place")))
         while (q.next())
-            out.append({q.value(0).toLongLong(), q.value(1).toString()});
+            out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                        q.value(3).toInt()});
     return out;
 }
 
@@ -191,10 +202,13 @@ bool Outbox::setRoster(const QList<progress::Child>& pupils) {
         return false;
     QSqlQuery q(db);
     bool ok = q.exec(QStringLiteral("DELETE FROM roster")) &&
-              q.prepare(QStringLiteral("INSERT INTO roster (id, name, place) VALUES (?, ?, ?)"));
+              q.prepare(QStringLiteral(
+                  "INSERT INTO roster (id, name, reading, number, place) VALUES (?, ?, ?, ?, ?)"));
     for (qsizetype k = 0; ok && k < pupils.size(); ++k) {
         q.addBindValue(pupils[k].id);
         q.addBindValue(pupils[k].name);
+        q.addBindValue(pupils[k].reading + QStringLiteral("")); // never NULL
+        q.addBindValue(pupils[k].number);
         q.addBindValue(int(k));
         ok = q.exec();
     }

@@ -1,5 +1,7 @@
 #include "Children.h"
 
+#include <algorithm>
+
 namespace progress {
 
 namespace {
@@ -38,9 +40,11 @@ NameProblem checkName(const QString& name, const QStringList& others) {
     const QList<uint> letters = tidy.toUcs4();
     if (letters.size() > MaxNameLength)
         return NameProblem::TooLong;
+    const bool spaced =
+        std::any_of(tidy.cbegin(), tidy.cend(), [](QChar c) { return c.isSpace(); });
     for (uint c : letters)
         if (!nameLetter(char32_t(c)))
-            return NameProblem::NotLetters;
+            return spaced ? NameProblem::SpaceInside : NameProblem::NotLetters;
     for (const QString& other : others)
         if (other.compare(tidy, Qt::CaseInsensitive) == 0)
             return NameProblem::Taken;
@@ -63,6 +67,9 @@ QString problemText(NameProblem problem) {
     case NameProblem::TooLong:
         return QStringLiteral("なまえは　%1もじまでだよ").arg(MaxNameLength);
     case NameProblem::NotLetters:
+    case NameProblem::SpaceInside:
+    case NameProblem::ReadingNotKana:
+    case NameProblem::NumberNotDigits:
         return QStringLiteral("ひらがな、カタカナ、かんじ、ローマじで　いれてね");
     case NameProblem::Taken:
         return QStringLiteral("その　なまえは　もう　あるよ");
@@ -82,6 +89,13 @@ QString adultProblemText(NameProblem problem) {
         return QStringLiteral("名前は%1文字までです。").arg(MaxNameLength);
     case NameProblem::NotLetters:
         return QStringLiteral("名前には、ひらがな・カタカナ・漢字・ローマ字だけが使えます。");
+    case NameProblem::SpaceInside:
+        return QStringLiteral("名前の途中に空白があります。姓と名は続けて書いてください"
+                              "（例：山田花子）。");
+    case NameProblem::ReadingNotKana:
+        return QStringLiteral("読み（ふりがな）は、ひらがなかカタカナで書いてください。");
+    case NameProblem::NumberNotDigits:
+        return QStringLiteral("出席番号は、数字で書いてください。");
     case NameProblem::Taken:
         return QStringLiteral("その名前の子はもういます。");
     case NameProblem::NotKept:

@@ -9,6 +9,8 @@ namespace progress {
 struct Child {
     qint64 id = 0;
     QString name;
+    QString reading; // in kana, where the name is not; may be empty
+    int number = 0;  // a class's 出席番号; 0 where there is none
     friend bool operator==(const Child&, const Child&) = default;
 };
 
@@ -16,7 +18,17 @@ struct Child {
 inline const QString UnnamedChild = QStringLiteral("なまえなし");
 inline constexpr int MaxNameLength = 10;
 
-enum class NameProblem { None, Empty, TooLong, NotLetters, Taken, NotKept };
+enum class NameProblem {
+    None,
+    Empty,
+    TooLong,
+    NotLetters,
+    Taken,
+    NotKept,
+    SpaceInside,     // 「山田　花子」: letters, but a space between them
+    ReadingNotKana,  // a school list's ふりがな in other letters
+    NumberNotDigits, // a school list's 出席番号 that is no number
+};
 
 // The name as it will be kept: without spaces around it.
 QString tidyName(const QString& name);

@@ -309,7 +309,7 @@ QList<progress::Child> ProgressStore::children() const {
     if (!q.exec(QStringLiteral("SELECT id, name FROM children ORDER BY id")))
         return out;
     while (q.next())
-        out.append(progress::Child{q.value(0).toLongLong(), q.value(1).toString()});
+        out.append(progress::Child{q.value(0).toLongLong(), q.value(1).toString(), {}});
     return out;
 }
 

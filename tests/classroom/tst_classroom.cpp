@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTest>
 #include <QUuid>
@@ -236,6 +237,114 @@ private slots:
         if (!allowed)
             QVERIFY2(out.contains(u"permission denied"_s) || out.contains(u"must be owner"_s),
                      qPrintable(out));
+    }
+
+    void rosterLines_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("readings");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QList<int>>("lines");
+        QStringEncoder windows("windows-31j");
+        QTest::newRow("school list, Shift_JIS")
+            << QByteArray(windows(u"出席番号,氏名,ふりがな\r\n2,山田花子,やまだ　はなこ\r\n"
+                                  u"1,佐藤一郎,サトウ　イチロウ\r\n"_s))
+            << QStringList{u"山田花子"_s, u"佐藤一郎"_s}
+            << QStringList{u"やまだ　はなこ"_s, u"サトウ　イチロウ"_s}
+            << QStringList{u"2"_s, u"1"_s} << QList<int>{2, 3};
+        QTest::newRow("UTF-8 with its mark, the name not first")
+            << (QByteArray("\xEF\xBB\xBF") + u"よみ,なまえ,番号\nけん,健,３\n"_s.toUtf8())
+            << QStringList{u"健"_s} << QStringList{u"けん"_s} << QStringList{u"３"_s}
+            << QList<int>{2};
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+        QTest::newRow("Excel's Unicode text")
+            << QByteArray(utf16(u"出席番号\t氏名\tフリガナ\r\n1\t林檎\tリンゴ\r\n"_s))
+            << QStringList{u"林檎"_s} << QStringList{u"リンゴ"_s} << QStringList{u"1"_s}
+            << QList<int>{2};
+        QTest::newRow("no headers: a name a line")
+            << u"たろう\n\nはなこ\n"_s.toUtf8() << QStringList{u"たろう"_s, u"はなこ"_s}
+            << QStringList{QString(), QString()} << QStringList{QString(), QString()}
+            << QList<int>{1, 3};
+        QTest::newRow("a header without a name column")
+            << u"出席番号,児童,よみ\n1,たろう,たろう\n"_s.toUtf8() << QStringList{u"たろう"_s}
+            << QStringList{u"たろう"_s} << QStringList{u"1"_s} << QList<int>{2};
+    }
+
+    void rosterLines() {
+        QFETCH(QByteArray, file);
+        const QList<classroom::RosterLine> got = classroom::rosterLines(file);
+        QStringList names, readings, numbers;
+        QList<int> lines;
+        for (const classroom::RosterLine& l : got) {
+            names << l.name;
+            readings << l.reading;
+            numbers << l.number;
+            lines << l.line;
+        }
+        QTEST(names, "names");
+        QTEST(readings, "readings");
+        QTEST(numbers, "numbers");
+        QTEST(lines, "lines");
+    }
+
+    void olderTablesAreBroughtUp() {
+        // A class set up by the version before: no readings or numbers.
+        QVERIFY(server_.psqlAdmin(u"ALTER TABLE pupils DROP COLUMN reading, DROP COLUMN number;"
+                                  "UPDATE kazukko_schema SET version = 1"_s));
+        QSqlDatabase admin = db(u"admin"_s);
+        QCOMPARE(classroom::schemaState(admin), classroom::SchemaState::Older);
+        QString why;
+        QVERIFY2(classroom::setUpClass(admin, &why), qPrintable(why));
+        QCOMPARE(classroom::schemaState(admin), classroom::SchemaState::Ready);
+        bool ok = false;
+        const QList<progress::Child> pupils = classroom::roster(admin, &ok);
+        QVERIFY(ok);
+        QCOMPARE(pupils.value(0).name, u"たろう"_s); // the pupils are kept
+        QCOMPARE(pupilId(u"はなこ"_s), hanako_);
+    }
+
+    void schoolListFillsTheRoster() {
+        // The school's own list: たろう and はなこ are there already and gain
+        // their numbers and readings; 山田花子 is new.
+        QStringEncoder windows("windows-31j");
+        const QByteArray file = windows(u"出席番号,氏名,ふりがな\r\n"
+                                        u"1,たろう,\r\n"
+                                        u"2,はなこ,ハナコ\r\n"
+                                        u"3,ゆき,ゆき\r\n"
+                                        u"4,山田花子,やまだ　はなこ\r\n"
+                                        u"5,山田　太郎,やまだ　たろう\r\n"
+                                        u"6,川田健,kawada\r\n"
+                                        u"七,林檎,りんご\r\n"_s);
+        QString why;
+        QSqlDatabase teacher = db(u"teacher"_s);
+        const auto result = classroom::addPupils(teacher, classroom::rosterLines(file), &why);
+        QVERIFY2(result, qPrintable(why));
+        QCOMPARE(result->added, 1);
+        QCOMPARE(result->alreadyThere, 3);
+        QCOMPARE(result->updated, 3);
+        QList<std::pair<int, progress::NameProblem>> refused;
+        for (const auto& [line, problem] : result->refused)
+            refused.append({line.line, problem});
+        const QList<std::pair<int, progress::NameProblem>> expected{
+            {6, progress::NameProblem::SpaceInside},
+            {7, progress::NameProblem::ReadingNotKana},
+            {8, progress::NameProblem::NumberNotDigits}};
+        QCOMPARE(refused, expected);
+        QVERIFY(progress::adultProblemText(progress::NameProblem::SpaceInside).contains(u"空白"_s));
+        bool ok = false;
+        const QList<progress::Child> pupils = classroom::roster(teacher, &ok);
+        QVERIFY(ok);
+        QStringList order;
+        for (const progress::Child& p : pupils.mid(0, 4))
+            order << u"%1 %2 %3"_s.arg(p.number).arg(p.name, p.reading);
+        QCOMPARE(order, (QStringList{u"1 たろう "_s, u"2 はなこ ハナコ"_s, u"3 ゆき ゆき"_s,
+                                     u"4 山田花子 やまだ　はなこ"_s}));
+        // Again: nothing changes, and a list without readings blanks none.
+        const auto again = classroom::addPupils(teacher, classroom::rosterLines(file), &why);
+        QVERIFY(again);
+        QCOMPARE(again->updated, 0);
+        QVERIFY(classroom::addPupils(teacher, classroom::rosterLines("はなこ\n"), &why));
+        QCOMPARE(classroom::roster(teacher, &ok).value(1).reading, u"ハナコ"_s);
     }
 
     void rosterFromFile() {
@@ -489,7 +598,8 @@ private slots:
         QVERIFY(a->record(someAnswer(8'500'000)));
         QTest::qWait(600);
         QCOMPARE(a->waitingCount(), 1);
-        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 1"_s));
+        QVERIFY(server_.psqlAdmin(
+            u"UPDATE kazukko_schema SET version = %1"_s.arg(classroom::ClassSchemaVersion)));
         a.reset();
         QCOMPARE(onServer(), before);
         // setUpClass refuses to touch newer tables.
@@ -498,7 +608,8 @@ private slots:
         QSqlDatabase admin = db(u"admin"_s);
         QVERIFY(!classroom::setUpClass(admin, &why));
         QVERIFY(why.contains(u"newer"_s));
-        QVERIFY(server_.psqlAdmin(u"UPDATE kazukko_schema SET version = 1"_s));
+        QVERIFY(server_.psqlAdmin(
+            u"UPDATE kazukko_schema SET version = %1"_s.arg(classroom::ClassSchemaVersion)));
     }
 
     void commandLine_data() {
@@ -508,7 +619,7 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("setup again, as the owner")
             << QString::fromLatin1(PgServer::Admin) << QStringList{u"--class-setup"_s} << 0
-            << u"ready (version 1)"_s;
+            << u"ready (version %1)"_s.arg(classroom::ClassSchemaVersion);
         QTest::newRow("the plan, as the teacher")
             << u"teacher1"_s << QStringList{u"--class-plan"_s, u"7,6"_s} << 0 << u"6,7"_s;
         QTest::newRow("the plan, as a seat")

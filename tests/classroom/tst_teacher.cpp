@@ -189,7 +189,7 @@ private slots:
         // five of them 6×7 too.
         QList<classroom::RosterLine> lines;
         for (int k = 0; k < Pupils; ++k)
-            lines.append({k + 1, pupilName(k)});
+            lines.append({k + 1, pupilName(k), {}, {}});
         QVERIFY(classroom::addPupils(db, lines, &why));
         bool ok = false;
         for (const progress::Child& c : classroom::roster(db, &ok))

@@ -3,6 +3,7 @@
 // answers, and the CSV. Days are local; the suite runs in Japan's time.
 #include "progress/Children.h"
 #include "progress/Csv.h"
+#include "progress/NameSearch.h"
 #include "progress/Report.h"
 
 #include <QBuffer>
@@ -42,6 +43,10 @@ class ProgressTest : public QObject {
 private slots:
     void names_data();
     void names();
+    void romaji_data();
+    void romaji();
+    void typedStart_data();
+    void typedStart();
     void periods_data();
     void periods();
     void periodStarts();
@@ -81,7 +86,9 @@ void ProgressTest::names_data() {
     QTest::newRow("only spaces") << u"　 "_s << family << int(NameProblem::Empty) << QString();
     QTest::newRow("digits") << u"たろう2"_s << family << int(NameProblem::NotLetters) << u"2"_s;
     QTest::newRow("a space inside")
-        << u"た ろう"_s << family << int(NameProblem::NotLetters) << u" "_s;
+        << u"た ろう"_s << family << int(NameProblem::SpaceInside) << u" "_s;
+    QTest::newRow("a school list's full-width space")
+        << u"山田　花子"_s << family << int(NameProblem::SpaceInside) << u"　"_s;
     QTest::newRow("a path") << u"../etc"_s << family << int(NameProblem::NotLetters) << u"."_s;
     QTest::newRow("a formula") << u"=cmd"_s << family << int(NameProblem::NotLetters) << u"="_s;
     QTest::newRow("emoji") << u"た😀"_s << family << int(NameProblem::NotLetters) << u"😀"_s;
@@ -98,6 +105,61 @@ void ProgressTest::names() {
     QCOMPARE(int(checkName(name, others)), problem);
     QCOMPARE(refusedLetter(name), refused);
     QCOMPARE(problemText(NameProblem(problem)).isEmpty(), problem == int(NameProblem::None));
+}
+
+void ProgressTest::romaji_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kana"); // letters still waiting stay Latin
+    QTest::newRow("vowels and rows") << u"hanako"_s << u"はなこ"_s;
+    QTest::newRow("shi chi tsu fu ji") << u"shichitsufuji"_s << u"しちつふじ"_s;
+    QTest::newRow("small ya yu yo") << u"kyoushuu"_s << u"きょうしゅう"_s;
+    QTest::newRow("a doubled consonant") << u"kitte"_s << u"きって"_s;
+    QTest::newRow("n before a consonant") << u"kenta"_s << u"けんた"_s;
+    QTest::newRow("nn and n'") << u"shinnyuu"_s + u"ken'ichi"_s << u"しんにゅうけんいち"_s;
+    QTest::newRow("n before n and a vowel") << u"konnakonnnichi"_s << u"こんなこんにち"_s;
+    QTest::newRow("nn at the end") << u"kenn"_s << u"けん"_s;
+    QTest::newRow("n at the end waits") << u"ken"_s << u"けn"_s;
+    QTest::newRow("a consonant waits") << u"ts"_s << u"ts"_s;
+    QTest::newRow("capitals") << u"TARO"_s << u"たろ"_s;
+    QTest::newRow("kana among letters") << u"やma"_s << u"やま"_s;
+    QTest::newRow("a letter that starts nothing") << u"xa"_s << u"あ"_s;
+}
+
+void ProgressTest::romaji() {
+    QFETCH(QString, typed);
+    QTEST(kanaFromRomaji(typed), "kana");
+}
+
+void ProgressTest::typedStart_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("kana of the name") << QStringList{u"た"_s} << u"たろう"_s << QString() << true;
+    QTest::newRow("katakana for hiragana")
+        << QStringList{u"タ"_s, u"ロ"_s} << u"たろう"_s << QString() << true;
+    QTest::newRow("the reading of a kanji name")
+        << QStringList{u"や"_s, u"ま"_s} << u"山田花子"_s << u"ヤマダ　ハナコ"_s << true;
+    QTest::newRow("the kanji itself") << QStringList{u"山"_s} << u"山田花子"_s << QString() << true;
+    QTest::newRow("another start")
+        << QStringList{u"は"_s} << u"山田花子"_s << u"やまだ　はなこ"_s << false;
+    QTest::newRow("romaji") << QStringList{u"y"_s, u"a"_s} << u"山田"_s << u"やまだ"_s << true;
+    QTest::newRow("romaji not yet kana") << QStringList{u"y"_s} << u"たろう"_s << QString() << true;
+    QTest::newRow("Latin name by its letters")
+        << QStringList{u"k"_s, u"e"_s} << u"Ken"_s << QString() << true;
+    QTest::newRow("no start from a mark")
+        << QStringList{u"1"_s, u"た"_s} << u"たろう"_s << QString() << true;
+}
+
+void ProgressTest::typedStart() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, name);
+    QFETCH(QString, reading);
+    TypedStart typed;
+    for (const QString& key : keys)
+        typed.add(key);
+    QTEST(typed.matches({1, name, reading, 0}), "matches");
+    QVERIFY(!typed.add(u"1"_s)); // digits and marks are nothing to search by
 }
 
 void ProgressTest::periods_data() {

@@ -17,6 +17,7 @@ struct ClassCopy {
     qint64 now = QDateTime(QDate(2026, 12, 10), QTime(12, 0)).toMSecsSinceEpoch();
 
     // Fills the copy at `outbox`; false, with the reason, when it cannot.
+    // A name may carry its reading after a "|": "山田花子|やまだ　はなこ".
     bool fill(const QString& outbox, const QStringList& names, QString* why) {
         config.host = QStringLiteral("127.0.0.1");
         config.port = 1;
@@ -27,7 +28,7 @@ struct ClassCopy {
             return false;
         QList<progress::Child> pupils;
         for (int k = 0; k < names.size(); ++k)
-            pupils.append({k + 1, names[k]});
+            pupils.append({k + 1, names[k].section(u'|', 0, 0), names[k].section(u'|', 1), k + 1});
         if (!copy.setRoster(pupils) || !copy.setPlan({1, 2, 3, 4, 5, 6, 7, 8, 9}))
             return false;
         for (int k = 0; k < names.size(); ++k) {

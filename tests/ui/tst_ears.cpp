@@ -31,6 +31,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,6 +105,7 @@ private slots:
     void tabLeavesEveryTableOfTheView();
     void nigateHeardOnlyOnItsTab();
     void seatSaysTheConnectionChanged();
+    void seatChooserByKeyboard();
     void viewMapByKeyboard();
 
 private:
@@ -409,6 +412,111 @@ void EarsTest::seatSaysTheConnectionChanged() {
     QTRY_VERIFY2(page.announcer->spoken().startsWith(u"つながって　いません"_s),
                  qPrintable(page.announcer->spoken() + u" / "_s + page.statusText()));
     QCOMPARE(page.statusText(), page.announcer->text());
+}
+
+namespace {
+
+void typeText(QWidget* to, const QString& text) {
+    // As a kana keyboard or xdotool gives it: text without a key code.
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+}
+
+} // namespace
+
+void EarsTest::seatChooserByKeyboard() {
+    // A class's names are one Tab stop: arrows move, typing the first kana
+    // narrows, and the count and what to do without one's name are heard.
+    Stand stand;
+    ui::KenteiPlaces places = stand.places();
+    testing::ClassCopy copy;
+    QString why;
+    QVERIFY2(
+        copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s),
+                  {u"たろう"_s, u"山田花子|やまだ　はなこ"_s, u"やまと"_s, u"はなこ"_s, u"Ken"_s},
+                  &why),
+        qPrintable(why));
+    places.record.classConfig = copy.config;
+    places.record.classTimes = {1, 60'000, 60'000, 60'000};
+    Kentei page(stand.services(), places);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.openRecord();
+    ui::ChildChooser& chooser = *page.chooser;
+    QTRY_COMPARE(page.record()->children().size(), 5);
+    page.showChooser();
+    QCOMPARE(page.announcer->spoken(),
+             u"だれが　やる　5にん　なまえが　なければ　せんせいに　いってね"_s);
+    const auto focused = [] { return qobject_cast<QPushButton*>(QApplication::focusWidget()); };
+    QTRY_COMPARE(focused(), chooser.childButtons[0]);
+    int tabStops = 0;
+    for (QPushButton* b : chooser.childButtons)
+        tabStops += (b->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    QCOMPARE(tabStops, 1);
+    QCOMPARE(chooser.childButtons[0]->accessibleDescription(), u"5にんの　うち　1ばんめ"_s);
+    // The reading is heard for a kanji name.
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(chooser.childButtons[1])->text(QAccessible::Name),
+        u"やまだ　はなこ"_s);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int focus;
+        QStringList shown;
+    };
+    const QStringList all{u"たろう"_s, u"山田花子"_s, u"やまと"_s, u"はなこ"_s, u"Ken"_s};
+    const QList<Step> steps{
+        {"→", [&] { QTest::keyClick(focused(), Qt::Key_Right); }, 1, all},
+        {"↓ by a row of three", [&] { QTest::keyClick(focused(), Qt::Key_Down); }, 4, all},
+        {"→ stops at the end", [&] { QTest::keyClick(focused(), Qt::Key_Right); }, 4, all},
+        {"Home", [&] { QTest::keyClick(focused(), Qt::Key_Home); }, 0, all},
+        {"End", [&] { QTest::keyClick(focused(), Qt::Key_End); }, 4, all},
+        {"や narrows to two, the first chosen",
+         [&] { typeText(focused(), u"や"_s); },
+         1,
+         {u"山田花子"_s, u"やまと"_s}},
+        {"ま too", [&] { typeText(focused(), u"マ"_s); }, 1, {u"山田花子"_s, u"やまと"_s}},
+        {"と leaves one", [&] { typeText(focused(), u"と"_s); }, 2, {u"やまと"_s}},
+        {"Backspace widens again",
+         [&] { QTest::keyClick(focused(), Qt::Key_Backspace); },
+         1,
+         {u"山田花子"_s, u"やまと"_s}},
+        {"Escape shows everyone", [&] { QTest::keyClick(focused(), Qt::Key_Escape); }, 1, all},
+        {"romaji: h waits", [&] { QTest::keyClick(focused(), Qt::Key_H); }, 1, all},
+        {"romaji: ha is は", [&] { QTest::keyClick(focused(), Qt::Key_A); }, 3, {u"はなこ"_s}},
+        {"a new start when nothing else fits",
+         [&] { typeText(focused(), u"た"_s); },
+         0,
+         {u"たろう"_s}},
+        {"a Latin name by its letters",
+         [&] {
+             QTest::keyClick(focused(), Qt::Key_Escape);
+             QTest::keyClicks(focused(), u"ken"_s);
+         },
+         4,
+         {u"Ken"_s}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QStringList shown;
+        for (QPushButton* b : chooser.childButtons)
+            if (b->isVisible())
+                shown << b->text();
+        QVERIFY2(focused() == chooser.childButtons[step.focus],
+                 qPrintable(u"%1: focus on %2"_s.arg(QLatin1String(step.what),
+                                                     focused() ? focused()->text() : u"-"_s)));
+        QCOMPARE(shown, step.shown);
+    }
+    QCOMPARE(chooser.childButtons[4]->accessibleDescription(), u"1にんの　うち　1ばんめ"_s);
+    // A kana that starts no name is said, and what was typed stays.
+    typeText(focused(), u"ぬ"_s);
+    QCOMPARE(page.announcer->spoken(), u"ぬ　で　はじまる　なまえは　ないよ"_s);
+    QCOMPARE(focused(), chooser.childButtons[4]);
+    // Enter takes the name; the chooser is left.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTRY_COMPARE(page.record()->currentChild().name, u"Ken"_s);
+    QVERIFY(!chooser.isVisible());
 }
 
 void EarsTest::nigateHeardOnlyOnItsTab() {

@@ -4,11 +4,15 @@
 #include "ui/kit/Scaling.h"
 #include "ui/kit/Speech.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -31,6 +35,12 @@ ChildChooser::ChildChooser(QWidget* parent)
     title_->setObjectName(QStringLiteral("ChooserTitle"));
     scaled::place(title_, QRect(12, 6, 632, 28));
     scaled::setFont(title_, japaneseFont(Face::Gothic, 20, true));
+
+    typedLine = new QLabel(this);
+    typedLine->setObjectName(QStringLiteral("ChooserTyped"));
+    scaled::place(typedLine, QRect(300, 6, 344, 28));
+    scaled::setFont(typedLine, japaneseFont(Face::Gothic, 20, true));
+    typedLine->setStyleSheet(QStringLiteral("color: #1040A0"));
 
     scroll_ = new QScrollArea(this);
     scaled::place(scroll_, QRect(8, 38, 640, 172));
@@ -95,20 +105,26 @@ void ChildChooser::setChildren(const QList<progress::Child>& children, qint64 cu
     qDeleteAll(childButtons);
     childButtons.clear();
     current_ = nullptr;
-    auto* grid = static_cast<QGridLayout*>(list_->layout());
+    active_ = nullptr;
+    children_ = children;
+    typed_.clear();
     for (qsizetype k = 0; k < children.size(); ++k) {
         const progress::Child& c = children[k];
         QPushButton* b = big(list_, QStringLiteral("Child%1").arg(k), c.name, 22);
         scaled::setFixedSize(b, QSize(200, 48));
         scaled::setFont(b, fittingFont(Face::Gothic, 22, true, c.name, 184));
+        // A kanji name is heard by its reading where there is one.
+        setSpokenName(b, c.reading.isEmpty() ? c.name : c.reading);
         if (c.id == current) {
             setSpokenDescription(b, QStringLiteral("いまの　ばん"));
             current_ = b;
         }
         connect(b, &QPushButton::clicked, this, [this, id = c.id] { emit chosen(id); });
-        grid->addWidget(b, int(k / 3), int(k % 3));
         childButtons << b;
+        if (roster_)
+            b->installEventFilter(this);
     }
+    narrow(false);
     // No list for one child at home: there is no one else to choose. A
     // class's pupil finds their name even when it is the only one.
     scroll_->setVisible(children.size() > (roster_ ? 0 : 1));
@@ -128,6 +144,130 @@ void ChildChooser::setChildren(const QList<progress::Child>& children, qint64 cu
         previous = b;
     }
     setTabOrder(childButtons.isEmpty() ? addButton : childButtons.back(), addButton);
+    if (roster_)
+        setActive(current_ ? current_ : childButtons.value(0));
+}
+
+QList<QPushButton*> ChildChooser::shownButtons() const {
+    QList<QPushButton*> shown;
+    for (qsizetype k = 0; k < childButtons.size(); ++k)
+        if (typed_.matches(children_[k]))
+            shown << childButtons[k];
+    return shown;
+}
+
+void ChildChooser::narrow(bool moveFocus) {
+    const QList<QPushButton*> shown = shownButtons();
+    auto* grid = static_cast<QGridLayout*>(list_->layout());
+    for (QPushButton* b : childButtons) {
+        grid->removeWidget(b);
+        b->setVisible(shown.contains(b));
+    }
+    for (qsizetype k = 0; k < shown.size(); ++k)
+        grid->addWidget(shown[k], int(k / 3), int(k % 3));
+    typedLine->setText(typed_.isEmpty() ? QString()
+                                        : QStringLiteral("「%1」の　なまえ").arg(typed_.shown()));
+    if (!roster_)
+        return;
+    // Each name says where it is among those shown, as a list would.
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        const QString place =
+            QStringLiteral("%1にんの　うち　%2ばんめ").arg(shown.size()).arg(k + 1);
+        setSpokenDescription(
+            shown[k], shown[k] == current_ ? QStringLiteral("いまの　ばん。") + place : place);
+    }
+    // Romaji that makes no kana yet leaves the focus where it is.
+    if (moveFocus && !shown.isEmpty() && (!typed_.kana().isEmpty() || !shown.contains(active_))) {
+        setActive(shown.front());
+        active_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ChildChooser::setActive(QPushButton* button) {
+    if (!roster_ || !button)
+        return;
+    active_ = button;
+    for (QPushButton* b : childButtons)
+        b->setFocusPolicy(b == button ? Qt::StrongFocus : Qt::ClickFocus);
+    scroll_->ensureWidgetVisible(button, 0, 0);
+}
+
+bool ChildChooser::eventFilter(QObject* watched, QEvent* event) {
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!roster_ || !button || !childButtons.contains(button))
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn)
+        setActive(button);
+    if (event->type() == QEvent::KeyPress)
+        return rosterKey(button, static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ChildChooser::rosterKey(QPushButton* button, QKeyEvent* key) {
+    const QList<QPushButton*> shown = shownButtons();
+    const qsizetype at = shown.indexOf(button);
+    qsizetype to = -1;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        to = at - 1;
+        break;
+    case Qt::Key_Right:
+        to = at + 1;
+        break;
+    case Qt::Key_Up:
+        to = at - 3;
+        break;
+    case Qt::Key_Down:
+        to = at + 3;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = shown.size() - 1;
+        break;
+    case Qt::Key_Backspace:
+        if (typed_.isEmpty())
+            return false;
+        typed_.removeLast();
+        narrow(true);
+        return true;
+    case Qt::Key_Escape:
+        if (typed_.isEmpty())
+            return false; // leaves the chooser
+        typed_.clear();
+        narrow(true);
+        return true;
+    default: {
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const progress::TypedStart before = typed_;
+        if (!typed_.add(key->text()))
+            return false;
+        if (!shownButtons().isEmpty()) {
+            narrow(true);
+            return true;
+        }
+        // Nothing starts so: the key may begin another name on its own.
+        typed_.clear();
+        typed_.add(key->text());
+        if (shownButtons().isEmpty()) {
+            typed_ = before;
+            emit nothingStartsWith(progress::kanaFromRomaji(key->text()));
+            return true;
+        }
+        narrow(true);
+        return true;
+    }
+    }
+    // The arrows stop at the ends rather than wrap: a child hears the same
+    // name again and knows the list is over.
+    if (at < 0 || shown.isEmpty())
+        return true;
+    to = std::clamp<qsizetype>(to, 0, shown.size() - 1);
+    setActive(shown[to]);
+    shown[to]->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void ChildChooser::setRosterMode(bool roster) {
@@ -140,7 +280,7 @@ QWidget* ChildChooser::first() const {
     if (!nameEdit->isHidden())
         return nameEdit;
     if (roster_)
-        return current_ ? current_ : childButtons.isEmpty() ? backButton : childButtons.front();
+        return active_ ? active_ : backButton;
     if (childButtons.size() < 2)
         return addButton;
     return current_ ? current_ : childButtons.front();

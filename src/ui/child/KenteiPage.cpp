@@ -70,6 +70,9 @@ KenteiPage::KenteiPage(KenteiServices services, QWidget* parent)
         announcer->announce(QStringLiteral("あたらしい　なまえを　いれてね　") +
                             chooser->nameEdit->accessibleDescription());
     });
+    connect(chooser, &ChildChooser::nothingStartsWith, this, [this](const QString& typed) {
+        announcer->announce(QStringLiteral("%1　で　はじまる　なまえは　ないよ").arg(typed));
+    });
     setMode(Mode::Agari);
 }
 
@@ -253,9 +256,13 @@ void KenteiPage::showChooser() {
     views_->setCurrentWidget(chooser);
     if (chooser->rosterMode()) {
         chooser->first()->setFocus(Qt::OtherFocusReason);
+        // The names are one stop: how many there are, and what to do when
+        // one's own is missing, are said once here.
         announcer->announce(children.isEmpty()
                                 ? QStringLiteral("クラスの　なまえが　まだ　ありません")
-                                : QStringLiteral("だれが　やる？"));
+                                : QStringLiteral("だれが　やる？　%1にん。%2")
+                                      .arg(children.size())
+                                      .arg(chooser->askLine->text()));
         return;
     }
     if (children.size() > 1)

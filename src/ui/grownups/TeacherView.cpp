@@ -460,6 +460,16 @@ void TeacherView::renderRoster() {
         if (item->text() != pupils_[row].name)
             item->setText(pupils_[row].name);
         item->setData(Qt::UserRole, pupils_[row].id);
+        // A kanji name is heard by its reading from the school's list.
+        const progress::Child& p = pupils_[row];
+        if (!p.reading.isEmpty())
+            item->setData(Qt::AccessibleTextRole, p.reading);
+        QStringList about;
+        if (p.number > 0)
+            about << QStringLiteral("出席番号 %1").arg(p.number);
+        if (!p.reading.isEmpty())
+            about << QStringLiteral("よみ %1").arg(p.reading);
+        item->setToolTip(about.join(QStringLiteral("　")));
     }
     while (pupilList->count() > pupils_.size())
         delete pupilList->takeItem(pupilList->count() - 1);
@@ -601,18 +611,19 @@ void TeacherView::addPupil() {
     if (busy_ || !s_.store)
         return;
     setBusy(true);
-    s_.store->addPupils({{1, name}}, this, [this, name](const classroom::ClassStore::Reply& r) {
-        setBusy(false);
-        if (!r.done)
-            return sayFailure(r.error);
-        if (!r.roster.refused.isEmpty())
-            return say(progress::adultProblemText(r.roster.refused.front().second));
-        if (r.roster.alreadyThere > 0)
-            return say(progress::adultProblemText(progress::NameProblem::Taken));
-        nameEdit->clear();
-        say(QStringLiteral("「%1」を名簿に加えました。").arg(name),
-            QStringLiteral("%1を　名簿に　加えました").arg(name));
-    });
+    s_.store->addPupils(
+        {{1, name, {}, {}}}, this, [this, name](const classroom::ClassStore::Reply& r) {
+            setBusy(false);
+            if (!r.done)
+                return sayFailure(r.error);
+            if (!r.roster.refused.isEmpty())
+                return say(progress::adultProblemText(r.roster.refused.front().second));
+            if (r.roster.alreadyThere > 0)
+                return say(progress::adultProblemText(progress::NameProblem::Taken));
+            nameEdit->clear();
+            say(QStringLiteral("「%1」を名簿に加えました。").arg(name),
+                QStringLiteral("%1を　名簿に　加えました").arg(name));
+        });
 }
 
 void TeacherView::importPupils() {
@@ -636,6 +647,9 @@ void TeacherView::importPupils() {
         QString text = QStringLiteral("%1人を名簿に加えました。").arg(r.roster.added);
         if (r.roster.alreadyThere)
             text += QStringLiteral("%1人はもう名簿にいました。").arg(r.roster.alreadyThere);
+        if (r.roster.updated)
+            text +=
+                QStringLiteral("そのうち%1人に読みか出席番号を入れました。").arg(r.roster.updated);
         QStringList refused, refusedSpoken;
         for (const auto& [line, problem] : r.roster.refused) {
             const QString letter = problem == progress::NameProblem::NotLetters
