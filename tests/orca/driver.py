@@ -240,8 +240,12 @@ hears("Enter speaks the practice line, brackets left out", ["Return"],
 
 # The quiz grid: cells by their fact, empty ones as から; after Enter the
 # focus stays on the cell.
-hears("Ctrl+Tab shows the quiz grid: the page and its cell", ["ctrl+Tab"],
-      must=["くくの　もんだい", "もんだい", "１×１　"])
+said = hears("Ctrl+Tab shows the quiz grid: the page and its cell", ["ctrl+Tab"],
+             must=["くくの　もんだい", "１×１　"])
+# The page's own name, as every page says it, not only the grid's.
+if not any(re.match(r"もんだい", line) for line in said):
+    fail(f"Ctrl+Tab onto the quiz page never said its name: {said!r}")
+passed("the quiz page says its name")
 hears("a typed answer is read with its cell's fact", ["7"], must=["１×１　7"],
       must_not=["ヘッダー"])
 hears("after Enter the cell is heard with what it now holds", ["Return"], must=["１×１　7"],

@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testing;
@@ -106,6 +107,7 @@ private slots:
     void nigateHeardOnlyOnItsTab();
     void seatSaysTheConnectionChanged();
     void seatChooserByKeyboard();
+    void viewsTabRound();
     void viewMapByKeyboard();
 
 private:
@@ -325,6 +327,13 @@ void EarsTest::pageKeysFromAnywhere() {
     const int after = (before + 1) % 4;
     QCOMPARE(form.PageControl1->currentIndex(), after);
     QTRY_COMPARE(form.announcer->spoken(), form.PageControl1->tabText(after));
+    if (from == u"practice"_s) {
+        QCOMPARE(QApplication::focusWidget(), form.StringGrid1);
+        // The grid's cell follows in the same line: said apart, a screen
+        // reader still busy with the focus read only the cell.
+        QTRY_VERIFY2(form.announcer->spoken().startsWith(u"もんだい　１×１　"_s),
+                     qPrintable(form.announcer->spoken()));
+    }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
                     Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form.PageControl1->currentIndex(), before);
@@ -517,6 +526,93 @@ void EarsTest::seatChooserByKeyboard() {
     QTest::keyClick(focused(), Qt::Key_Return);
     QTRY_COMPARE(page.record()->currentChild().name, u"Ken"_s);
     QVERIFY(!chooser.isVisible());
+}
+
+namespace {
+
+// The focus stops met by pressing `key` from `start` until the focus comes
+// back to it, each as its class and what a screen reader names it; empty
+// when it never comes back.
+QStringList tabStops(QWidget* start, Qt::Key key) {
+    QStringList stops;
+    start->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([start] { return QApplication::focusWidget() == start; }))
+        return {u"(no focus to start from)"_s};
+    QWidget* at = start;
+    for (int n = 0; n < 60; ++n) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(at);
+        const QAccessibleInterface* item = a ? a->focusChild() : nullptr;
+        QString name = a ? a->text(QAccessible::Name) : QString();
+        if (item && item != a)
+            name = item->text(QAccessible::Name);
+        stops << u"%1 %2「%3」"_s.arg(QString::fromLatin1(at->metaObject()->className()),
+                                      at->objectName(), name);
+        QTest::keyClick(at, key);
+        at = QApplication::focusWidget();
+        if (at == start || !at)
+            return at ? stops : stops << u"(no focus)"_s;
+    }
+    return stops << u"(never back)"_s;
+}
+
+} // namespace
+
+namespace {
+
+// Every tab of a view: Tab from the tab bar comes round to it through
+// `mustMeet`, Shift+Tab goes the same way back, and every stop has a name.
+void checkTabRound(QTabWidget* tabs, const QStringList& mustMeet) {
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        const QString page = tabs->tabText(tab);
+        const QStringList forward = tabStops(tabs->tabBar(), Qt::Key_Tab);
+        QStringList back = tabStops(tabs->tabBar(), Qt::Key_Backtab);
+        QVERIFY2(!forward.isEmpty() && !forward.back().startsWith(u'('),
+                 qPrintable(page + u": "_s + forward.join(u" → "_s)));
+        for (const QString& name : mustMeet)
+            QVERIFY2(std::any_of(forward.begin(), forward.end(),
+                                 [&](const QString& stop) { return stop.contains(name); }),
+                     qPrintable(u"%1: Tab never reaches %2: %3"_s.arg(page, name,
+                                                                      forward.join(u" → "_s))));
+        for (const QString& stop : forward)
+            QVERIFY2(!stop.endsWith(u"「」"_s), qPrintable(page + u": a silent stop, "_s + stop));
+        std::reverse(back.begin() + 1, back.end());
+        QCOMPARE(back, forward);
+    }
+}
+
+} // namespace
+
+void EarsTest::viewsTabRound() {
+    // Tab goes all the way round in both grown-ups' views, and Shift+Tab
+    // back the same way; no stop is without a name.
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    playRound(page, stand, 2);
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    checkTabRound(view->tabs, {u"ChildBox"_s, u"PeriodBox"_s, u"CloseGrownUps"_s});
+    view->close();
+
+    QTemporaryDir data;
+    testing::ClassCopy copy;
+    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    QString why;
+    QVERIFY2(copy.fill(outbox, {u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
+    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
+    QVERIFY(store.open());
+    testing::FakeClock clock;
+    clock.now = copy.now;
+    ui::TeacherView teacher({&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()},
+                            nullptr);
+    teacher.show();
+    teacher.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&teacher));
+    checkTabRound(teacher.tabs, {u"ClassPeriodBox"_s, u"CloseTeacher"_s, u"ServerLine"_s});
 }
 
 void EarsTest::nigateHeardOnlyOnItsTab() {

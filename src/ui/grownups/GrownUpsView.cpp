@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -74,6 +75,10 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     top->addWidget(closeButton);
 
     tabs = new QTabWidget(this);
+    // The tab bar is the stop. The widget was one too, after the last
+    // button, and Tab went from there to the tab bar, never round.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus); // after: the widget hands its own down
     tabs->setObjectName(QStringLiteral("GrownUpsTabs"));
     const auto page = [this](const QString& name, const QString& title) {
         return addPage(tabs, name, title);

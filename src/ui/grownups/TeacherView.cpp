@@ -22,12 +22,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +82,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     // A stop of its own, the last: the connection is there to be read again.
     serverLine->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     serverLine->setFocusPolicy(Qt::TabFocus);
+    serverLine->installEventFilter(this); // Tab from it goes round, see eventFilter
     closeButton = button(this, QStringLiteral("CloseTeacher"), QStringLiteral("閉じる"));
     top->addWidget(periodLabel);
     top->addWidget(periodBox);
@@ -88,6 +91,10 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     top->addWidget(closeButton);
 
     tabs = new QTabWidget(this);
+    // The tab bar is the stop. The widget was one too, after the last
+    // button, and Tab went from there to the tab bar, never round.
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus); // after: the widget hands its own down
     tabs->setObjectName(QStringLiteral("TeacherTabs"));
 
     QVBoxLayout* stampPage = addPage(tabs, QStringLiteral("StampPage"), QStringLiteral("はんこ"));
@@ -769,6 +776,19 @@ void TeacherView::saveCsv() {
 void TeacherView::say(const QString& text, const QString& spoken) {
     ui::say(message, announcer, text, spoken);
     fitText();
+}
+
+bool TeacherView::eventFilter(QObject* watched, QEvent* event) {
+    // A label that can be read by keyboard sent Tab on to the tab bar,
+    // past the period and 閉じる: the window's first stops come next.
+    if (watched == serverLine && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            periodBox->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace ui

@@ -87,6 +87,7 @@ public slots:
     void reload(); // the roster and answers read again from the copy, then drawn
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

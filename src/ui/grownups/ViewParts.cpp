@@ -42,6 +42,9 @@ QWidget* scrolledContent(QWidget* window, const QString& scrollName) {
     scroll->setObjectName(scrollName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // No stop of its own: by ear it was a silent one, and the controls in
+    // it are brought into view as the focus reaches them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget;
     scroll->setWidget(content);
     auto* outer = new QVBoxLayout(window);

@@ -36,9 +36,16 @@ void PageKeys::show(int index) {
     // Said once the page has settled: a page built on first show sends a
     // flood of news that a screen reader would let drown the name.
     QTimer::singleShot(150, announcer_, [this, index] {
-        if (pages_->currentIndex() == index)
-            announcer_->announce(pages_->tabText(index));
+        if (pages_->currentIndex() != index)
+            return;
+        said_ = pages_->tabText(index);
+        saidAt_.start();
+        announcer_->announce(said_);
     });
+}
+
+QString PageKeys::justSaid() const {
+    return saidAt_.isValid() && saidAt_.elapsed() < 1000 ? said_ : QString();
 }
 
 } // namespace ui

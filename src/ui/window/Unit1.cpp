@@ -417,8 +417,10 @@ void TForm1::buildKeyboardAccess() {
     connect(zoomControl, &ZoomControl::said, announcer,
             [this](const QString& words) { announcer->announce(words); });
     pageKeys = new PageKeys(PageControl1, announcer, this);
-    connect(StringGrid1, &QuizGrid::cellSaid, announcer,
-            [this](const QString& words) { announcer->announce(words); });
+    connect(StringGrid1, &QuizGrid::cellSaid, announcer, [this](const QString& words) {
+        const QString page = pageKeys->justSaid();
+        announcer->announce(page.isEmpty() ? words : page + QStringLiteral("　") + words);
+    });
 }
 
 void TForm1::FormCreate() {
