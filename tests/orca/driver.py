@@ -203,6 +203,13 @@ if teacher:
     hears("a name added, heard, and nothing else", ["Return"],
           must=["じろうを　めいぼに　くわえました"], must_not=["だん", "List with"], seconds=12)
     hears("Escape closes the class", ["Escape"], must=["かずっこ　バージョン　1　てん　0"], seconds=8)
+    # The seat's chooser: the class's names are one stop, walked by arrows.
+    hears("Shift+Tab to こうたい", ["shift+Tab"], must=["こうたい"])
+    hears("the names: how many, and what to do without one's own", ["space"],
+          must=["だれが　やる", "にん", "なまえが　なければ　せんせいに　いってね"], seconds=8)
+    hears("Right: the next name, and where it is among them", ["Right"], must=["ばんめ"])
+    hears("the names are one stop: Tab goes on to もどる", ["Tab"], must=["もどる"])
+    hears("Escape leaves the chooser", ["Escape"], must=["こうたい"])
     words_only(spoken()[first:], r"[○◎！：＝]|white circle|イコール|ニジュウマル")
     passed("every line in words")
     synthesizer_can_say_it()

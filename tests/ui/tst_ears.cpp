@@ -526,6 +526,10 @@ void EarsTest::seatChooserByKeyboard() {
     QTest::keyClick(focused(), Qt::Key_Return);
     QTRY_COMPARE(page.record()->currentChild().name, u"Ken"_s);
     QVERIFY(!chooser.isVisible());
+    // Whose turn it is, by the reading too.
+    QVERIFY(page.chooseChild(2));
+    QCOMPARE(page.childLabel->text(), u"山田花子　の　ばん"_s);
+    QCOMPARE(page.announcer->spoken(), u"やまだ　はなこ　の　ばん"_s);
 }
 
 namespace {

@@ -234,11 +234,14 @@ void KenteiPage::reloadChild() {
     // Measured at 100 %: a name that fits there fits at every zoom.
     scaled::setFont(childLabel, fittingFont(Face::Gothic, 17, true, childLabel->text(),
                                             scaled::baseGeometry(childLabel).width() - 2));
-    setSpokenName(childLabel, childLabel->text());
+    // A kanji name is heard by its reading, where the class's list gives one.
+    const QString reading = record_ ? record_->currentChild().reading : QString();
+    const QString heard = nobody || reading.isEmpty() ? childLabel->text()
+                                                      : QStringLiteral("%1　の　ばん").arg(reading);
+    setSpokenName(childLabel, heard);
     // The name is no tab stop: the button that changes it says it.
-    setSpokenDescription(
-        changeChildButton,
-        QStringLiteral("いまは　%1。ほかの　こに　かわる").arg(childLabel->text()));
+    setSpokenDescription(changeChildButton,
+                         QStringLiteral("いまは　%1。ほかの　こに　かわる").arg(heard));
     refresh();
 }
 
@@ -278,7 +281,7 @@ bool KenteiPage::chooseChild(qint64 id) {
         return false;
     reloadChild();
     showChoosing(changeChildButton);
-    announcer->announce(childLabel->text());
+    announcer->announce(childLabel->text(), childLabel->accessibleName());
     emit childChosen(id);
     return true;
 }
