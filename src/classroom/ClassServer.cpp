@@ -379,15 +379,6 @@ QList<RosterLine> rosterLines(const QByteArray& file) {
 
 namespace {
 
-// A reading is kana, its parts perhaps apart: 「やまだ　はなこ」.
-bool isReading(const QString& reading) {
-    for (QChar c : reading)
-        if (c.script() != QChar::Script_Hiragana && c.script() != QChar::Script_Katakana &&
-            c != u'ー' && !c.isSpace())
-            return false;
-    return true;
-}
-
 // 出席番号 as typed, full-width digits too; nothing for an empty cell, and
 // -1 for one that is no number.
 int numberOf(const QString& text) {
@@ -439,8 +430,9 @@ std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>&
             result.refused.append({line, problem});
             continue;
         }
-        if (!isReading(reading)) {
-            result.refused.append({line, progress::NameProblem::ReadingNotKana});
+        if (const progress::NameProblem bad = progress::checkReading(reading);
+            bad != progress::NameProblem::None) {
+            result.refused.append({line, bad});
             continue;
         }
         if (number < 0) {

@@ -51,6 +51,17 @@ NameProblem checkName(const QString& name, const QStringList& others) {
     return NameProblem::None;
 }
 
+NameProblem checkReading(const QString& reading) {
+    const QString tidy = tidyName(reading);
+    if (tidy.toUcs4().size() > 2 * MaxNameLength)
+        return NameProblem::TooLong;
+    for (QChar c : tidy)
+        if (c.script() != QChar::Script_Hiragana && c.script() != QChar::Script_Katakana &&
+            c != u'ー' && !c.isSpace())
+            return NameProblem::ReadingNotKana;
+    return NameProblem::None;
+}
+
 QString refusedLetter(const QString& name) {
     for (uint c : tidyName(name).toUcs4())
         if (!nameLetter(char32_t(c)))

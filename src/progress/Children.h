@@ -36,6 +36,10 @@ QString tidyName(const QString& name);
 // Letters only: hiragana, katakana, kanji or Latin, 1 to 10 of them.
 NameProblem checkName(const QString& name, const QStringList& others);
 
+// Whether `reading` (tidied) can be a name's reading: kana, its parts
+// perhaps apart (「やまだ　はなこ」), or empty for none.
+NameProblem checkReading(const QString& reading);
+
 // The first character a name may not hold (NotLetters), or none.
 QString refusedLetter(const QString& name);
 // What the child reads when a name cannot be taken.

@@ -36,6 +36,13 @@ public:
     virtual progress::NameProblem addChild(const QString& name, qint64* id = nullptr) = 0;
     virtual progress::NameProblem renameChild(qint64 id, const QString& name) = 0;
     virtual bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr) = 0;
+    // A name's reading in kana, heard for a kanji name; empty for none. A
+    // class's readings come from the school's list.
+    virtual progress::NameProblem setReading(qint64 id, const QString& reading) {
+        Q_UNUSED(id);
+        Q_UNUSED(reading);
+        return progress::NameProblem::NotKept;
+    }
 
     // The 段 the teacher set to practise (none at home).
     virtual QList<int> plan() const { return {}; }

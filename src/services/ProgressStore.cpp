@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+
 #include <QVariant>
+#include <algorithm>
 
 namespace services {
 
@@ -306,10 +308,12 @@ QList<progress::Child> ProgressStore::children() const {
     if (!QSqlDatabase::contains(connection_))
         return out;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("SELECT id, name FROM children ORDER BY id")))
+    if (!q.exec(QStringLiteral("SELECT c.id, c.name, coalesce(s.value, '') FROM children c "
+                               "LEFT JOIN settings s ON s.key = 'reading/' || c.id ORDER BY c.id")))
         return out;
     while (q.next())
-        out.append(progress::Child{q.value(0).toLongLong(), q.value(1).toString(), {}});
+        out.append(progress::Child{q.value(0).toLongLong(), q.value(1).toString(),
+                                   q.value(2).toString(), 0});
     return out;
 }
 
@@ -385,6 +389,29 @@ progress::NameProblem ProgressStore::renameChild(qint64 id, const QString& name)
     return progress::NameProblem::None;
 }
 
+progress::NameProblem ProgressStore::setReading(qint64 id, const QString& reading) {
+    const progress::NameProblem problem = progress::checkReading(reading);
+    if (problem != progress::NameProblem::None)
+        return problem;
+    const QList<progress::Child> all = children();
+    if (!canRecord() || std::none_of(all.cbegin(), all.cend(),
+                                     [id](const progress::Child& c) { return c.id == id; }))
+        return progress::NameProblem::NotKept;
+    const QString tidy = progress::tidyName(reading);
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.prepare(tidy.isEmpty() ? QStringLiteral("DELETE FROM settings WHERE key = ?")
+                             : QStringLiteral("INSERT OR REPLACE INTO settings (key, value) "
+                                              "VALUES (?, ?)"));
+    q.addBindValue(QStringLiteral("reading/%1").arg(id));
+    if (!tidy.isEmpty())
+        q.addBindValue(tidy);
+    if (!q.exec()) {
+        error_ = q.lastError().text();
+        return progress::NameProblem::NotKept;
+    }
+    return progress::NameProblem::None;
+}
+
 int ProgressStore::answerCount(qint64 id) const {
     if (!canRead())
         return 0;
@@ -412,6 +439,7 @@ bool ProgressStore::removeChild(qint64 id, QDate today, QString* copyPath) {
     QSqlQuery q(db);
     bool done = db.transaction();
     for (const QString& sql : {QStringLiteral("DELETE FROM answers WHERE child = ?"),
+                               QStringLiteral("DELETE FROM settings WHERE key = 'reading/' || ?"),
                                QStringLiteral("DELETE FROM children WHERE id = ?")}) {
         if (!done)
             break;

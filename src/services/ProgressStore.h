@@ -60,6 +60,9 @@ public:
     bool managesChildren() const override { return true; }
     progress::NameProblem addChild(const QString& name, qint64* id = nullptr) override;
     progress::NameProblem renameChild(qint64 id, const QString& name) override;
+    // Kept beside the names, in the settings: a record stays readable by
+    // the versions before, which pass it over.
+    progress::NameProblem setReading(qint64 id, const QString& reading) override;
     // Copies the child's answers into progress-removed-<name>-<date>.csv
     // beside the record, then removes them and the child. Nothing is
     // removed when the copy cannot be written. Another child is chosen.

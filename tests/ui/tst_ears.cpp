@@ -8,6 +8,7 @@
 #include "kentei_stand.h"
 #include "testmain.h"
 
+#include "services/ProgressStore.h"
 #include "ui/child/ChildChooser.h"
 #include "ui/child/FactMap.h"
 #include "ui/child/KenteiPage.h"
@@ -108,6 +109,7 @@ private slots:
     void seatSaysTheConnectionChanged();
     void seatChooserByKeyboard();
     void viewsTabRound();
+    void familyNameByItsReading();
     void viewMapByKeyboard();
 
 private:
@@ -617,6 +619,53 @@ void EarsTest::viewsTabRound() {
     teacher.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&teacher));
     checkTabRound(teacher.tabs, {u"ClassPeriodBox"_s, u"CloseTeacher"_s, u"ServerLine"_s});
+}
+
+void EarsTest::familyNameByItsReading() {
+    // A family's kanji name is given its reading in the view; the chooser
+    // and the turn then say it, and a reading in other letters is refused.
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    page.addChild(u"健"_s);
+    page.addChild(u"はな"_s);
+    const qint64 ken = page.record()->children().front().id;
+    QCOMPARE(page.record()->children().front().name, u"健"_s);
+    page.chooseChild(ken);
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    QCOMPARE(view->nameEdit->text(), u"健"_s);
+    view->readingEdit->setText(u"ken"_s);
+    view->renameButton->click();
+    QCOMPARE(view->message->text(),
+             progress::adultProblemText(progress::NameProblem::ReadingNotKana));
+    QCOMPARE(page.record()->children().front().reading, QString());
+    view->readingEdit->setText(u"ケン"_s);
+    QTest::keyClick(view->readingEdit, Qt::Key_Return);
+    QCOMPARE(view->message->text(), u"「健」のよみを「ケン」にしました。"_s);
+    QCOMPARE(view->announcer->spoken(), u"ケンの　よみを　ケンに　しました"_s);
+    QCOMPARE(view->nameEdit->text(), u"健"_s); // the name as it was
+    view->close();
+    // Kept in the record, heard at the chooser and the turn.
+    {
+        services::ProgressStore again(stand.places().record.homePath);
+        again.open(services::ProgressStore::Access::Read);
+        QCOMPARE(again.children().value(0).reading, u"ケン"_s);
+    }
+    page.showChooser();
+    QCOMPARE(QAccessible::queryAccessibleInterface(page.chooser->childButtons.front())
+                 ->text(QAccessible::Name),
+             u"ケン"_s);
+    QVERIFY(page.chooseChild(ken));
+    QCOMPARE(page.announcer->spoken(), u"ケン　の　ばん"_s);
+    // Emptied, the reading is gone; the name is heard as written again.
+    page.openGrownUps();
+    view = page.grownUpsView();
+    view->readingEdit->clear();
+    view->renameButton->click();
+    QCOMPARE(view->message->text(), u"「健」のよみを消しました。"_s);
+    QCOMPARE(page.record()->children().front().reading, QString());
 }
 
 void EarsTest::nigateHeardOnlyOnItsTab() {

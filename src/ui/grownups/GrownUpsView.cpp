@@ -153,6 +153,15 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     nameEdit->setObjectName(QStringLiteral("RenameEdit"));
     setSpokenName(nameEdit, QStringLiteral("新しい名前"));
     nameLabel->setBuddy(nameEdit);
+    auto* readingLabel = new QLabel(QStringLiteral("よみ"), this);
+    readingEdit = new QLineEdit(this);
+    readingEdit->setObjectName(QStringLiteral("ReadingEdit"));
+    readingEdit->setPlaceholderText(QStringLiteral("かな"));
+    readingEdit->setMaxLength(2 * progress::MaxNameLength);
+    setSpokenName(readingEdit, QStringLiteral("よみがな"));
+    setSpokenDescription(readingEdit,
+                         QStringLiteral("かんじの　なまえを　よみあげる　ときの　よみかた"));
+    readingLabel->setBuddy(readingEdit);
     renameButton = button(this, QStringLiteral("RenameChild"), QStringLiteral("名前を変える"));
     removeButton = button(this, QStringLiteral("RemoveChild"), QStringLiteral("この子を消す"));
     printButton = button(this, QStringLiteral("PrintCard"), QStringLiteral("九九カードを印刷"));
@@ -160,15 +169,21 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     csvButton = button(this, QStringLiteral("SaveCsv"), QStringLiteral("CSVに保存"));
     setSpokenDescription(csvButton, QStringLiteral("答えを　表計算の　ファイルに"));
     // A class's names are its teacher's: a seat shows its pupil, read-only.
-    const bool names = s_.store && s_.store->managesChildren();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{nameLabel, nameEdit, renameButton, removeButton})
-        w->setVisible(names);
-    bottom->addWidget(nameLabel);
-    bottom->addWidget(nameEdit, 1);
-    bottom->addWidget(renameButton);
-    bottom->addSpacing(16);
-    bottom->addWidget(removeButton);
+    const bool managed = s_.store && s_.store->managesChildren();
+    for (QWidget* w : std::initializer_list<QWidget*>{nameLabel, nameEdit, readingLabel,
+                                                      readingEdit, renameButton, removeButton})
+        w->setVisible(managed);
+    // The name and its reading on a line of their own: beside the outputs
+    // a long name no longer fitted its box on a laptop.
+    auto* names = new QHBoxLayout;
+    names->addWidget(nameLabel);
+    names->addWidget(nameEdit, 3);
+    names->addWidget(readingLabel);
+    names->addWidget(readingEdit, 2);
+    names->addWidget(renameButton);
+    names->addSpacing(16);
+    names->addWidget(removeButton);
+    names->addStretch(1);
     bottom->addStretch(1);
     bottom->addWidget(printButton);
     bottom->addWidget(pdfButton);
@@ -186,15 +201,16 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     auto* all = new QVBoxLayout(content);
     all->addLayout(top);
     all->addWidget(tabs, 1);
+    all->addLayout(names);
     all->addLayout(bottom);
     all->addWidget(message);
     fitTables();
     // Right after the tabs, what the page says in words; the charts take no stop.
     QWidget* previous = childBox;
     for (QWidget* w : std::initializer_list<QWidget*>{
-             periodBox, closeButton, tabs->tabBar(), dayEmpty, dayTable, danEmpty, danTable, danBox,
-             bestEmpty, bestTable, nigateEmpty, nigateList, mapEmpty, nameEdit, renameButton,
-             removeButton, printButton, pdfButton, csvButton}) {
+             periodBox,   closeButton,  tabs->tabBar(), dayEmpty,    dayTable,   danEmpty, danTable,
+             danBox,      bestEmpty,    bestTable,      nigateEmpty, nigateList, mapEmpty, nameEdit,
+             readingEdit, renameButton, removeButton,   printButton, pdfButton,  csvButton}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -220,6 +236,7 @@ GrownUpsView::GrownUpsView(GrownUpsServices services, QWidget* parent)
     connect(danBox, &QComboBox::activated, this, &GrownUpsView::render);
     connect(renameButton, &QPushButton::clicked, this, &GrownUpsView::rename);
     connect(nameEdit, &QLineEdit::returnPressed, this, &GrownUpsView::rename);
+    connect(readingEdit, &QLineEdit::returnPressed, this, &GrownUpsView::rename);
     connect(removeButton, &QPushButton::clicked, this, &GrownUpsView::remove);
     connect(printButton, &QPushButton::clicked, this, &GrownUpsView::print);
     connect(pdfButton, &QPushButton::clicked, this, &GrownUpsView::savePdf);
@@ -299,6 +316,7 @@ void GrownUpsView::showChild(qint64 id) {
     child_ = id;
     childBox->setCurrentIndex(index);
     nameEdit->setText(childName());
+    readingEdit->setText(childReading());
     rows_ = s_.store->answersOf(id);
     chooseBestDan(progress::within(rows_, period(), today()));
     render();
@@ -469,8 +487,36 @@ void GrownUpsView::say(const QString& text, const QString& spoken) {
     ui::say(message, announcer, text, spoken);
 }
 
+QString GrownUpsView::childReading() const {
+    for (const progress::Child& c : s_.store->children())
+        if (c.id == child_)
+            return c.reading;
+    return {};
+}
+
 void GrownUpsView::rename() {
     const QString before = childName();
+    const QString reading = progress::tidyName(readingEdit->text());
+    if (reading != childReading()) {
+        // The reading first: a refused one leaves the name as it was too.
+        const progress::NameProblem problem = s_.store->setReading(child_, reading);
+        if (problem != progress::NameProblem::None) {
+            say(progress::adultProblemText(problem));
+            return;
+        }
+        if (progress::tidyName(nameEdit->text()) == before) {
+            fillChildren();
+            showChild(child_);
+            if (reading.isEmpty())
+                say(QStringLiteral("「%1」のよみを消しました。").arg(before),
+                    QStringLiteral("%1の　よみを　けしました").arg(before));
+            else
+                say(QStringLiteral("「%1」のよみを「%2」にしました。").arg(before, reading),
+                    QStringLiteral("%1の　よみを　%2に　しました").arg(reading, reading));
+            emit childrenChanged();
+            return;
+        }
+    }
     const progress::NameProblem problem = s_.store->renameChild(child_, nameEdit->text());
     if (problem != progress::NameProblem::None) {
         say(progress::adultProblemText(problem));

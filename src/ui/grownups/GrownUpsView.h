@@ -71,6 +71,7 @@ public:
     QLabel* nigateEmpty = nullptr;
     QLabel* mapEmpty = nullptr;
     QLineEdit* nameEdit = nullptr;
+    QLineEdit* readingEdit = nullptr; // the name's reading, heard for a kanji name
     QPushButton* renameButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* printButton = nullptr;
@@ -110,6 +111,7 @@ private:
     void saveCsv();
     progress::Card card() const;
     QString childName() const;
+    QString childReading() const;
     QDate today() const;
     // A chart drawn anew, put before the table of its page's row.
     void replaceChart(QWidget*& chart, QWidget* fresh, QBoxLayout* into);
