@@ -71,10 +71,19 @@ QStringList configFolders(const QString& configHome, const QString& configDirs) 
 }
 
 ClassConfig readClassConfig(const QString& path) {
+    return readClassConfig(QStringList{path});
+}
+
+ClassConfig readClassConfig(const QStringList& paths) {
     ClassConfig c;
-    c.file = path;
-    const auto value = [&path](const char* key) {
-        return services::readValue(path, "Class", key).value_or(QString());
+    c.file = paths.value(0);
+    c.files = paths;
+    const QString where = paths.join(QStringLiteral(", "));
+    const auto value = [&paths](const char* key) {
+        for (const QString& path : paths)
+            if (std::optional<QString> v = services::readValue(path, "Class", key))
+                return *v;
+        return QString();
     };
     c.service = value("service");
     c.host = value("host");
@@ -89,28 +98,33 @@ ClassConfig readClassConfig(const QString& path) {
         bool ok = false;
         c.port = port.toInt(&ok);
         if (!ok || c.port < 1 || c.port > 65535)
-            c.problem = QStringLiteral("%1: port %2 is no port").arg(path, port);
+            c.problem = QStringLiteral("%1: port %2 is no port").arg(where, port);
     }
-    if (services::readValue(path, "Class", "password"))
-        c.problem = QStringLiteral("%1 holds a password; it belongs in ~/.pgpass or the "
-                                   "service file, never here")
-                        .arg(path);
-    else if (c.service.isEmpty() && c.host.isEmpty() && c.dbname.isEmpty())
-        c.problem = QStringLiteral("%1 names no service and no host or database").arg(path);
+    // A password in any of them is refused: it must not be there at all.
+    for (const QString& path : paths)
+        if (services::readValue(path, "Class", "password"))
+            c.problem = QStringLiteral("%1 holds a password; it belongs in ~/.pgpass or the "
+                                       "service file, never here")
+                            .arg(path);
+    if (c.problem.isEmpty() && c.service.isEmpty() && c.host.isEmpty() && c.dbname.isEmpty())
+        c.problem = QStringLiteral("%1 names no service and no host or database").arg(where);
     for (const QString& v :
          {c.service, c.host, c.dbname, c.user, c.sslmode, c.sslrootcert, c.sslcert, c.sslkey})
         if (!safe(v))
-            c.problem = QStringLiteral("%1: a value holds \";\" or a control character").arg(path);
+            c.problem = QStringLiteral("%1: a value holds \";\" or a control character").arg(where);
     return c;
 }
 
 std::optional<ClassConfig> findClassConfig(const QStringList& folders) {
+    QStringList found;
     for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(FileName);
-        if (QFileInfo(path).isFile())
-            return readClassConfig(path);
+        if (QFileInfo(path).isFile() && !found.contains(path))
+            found << path;
     }
-    return std::nullopt;
+    if (found.isEmpty())
+        return std::nullopt;
+    return readClassConfig(found);
 }
 
 std::optional<ClassConfig> findClassConfig() {

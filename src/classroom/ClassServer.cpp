@@ -584,7 +584,10 @@ bool removePupil(QSqlDatabase& db, qint64 id, const KeepCopy& keepCopy, QString*
 
 std::optional<QList<int>> parsePlan(const QString& text) {
     QList<int> out;
-    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) {
+    // As a Japanese keyboard types it: ６，７ or ６、７.
+    QString plain = text.normalized(QString::NormalizationForm_KC);
+    plain.replace(u'、', u',');
+    for (const QString& part : plain.split(u',', Qt::SkipEmptyParts)) {
         bool ok = false;
         const int dan = part.trimmed().toInt(&ok);
         if (!ok || dan < 1 || dan > 9)

@@ -155,56 +155,77 @@ private slots:
     }
 
     void config_data() {
-        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("file");   // the user's
+        QTest::addColumn<QByteArray>("system"); // the school's, below it
         QTest::addColumn<bool>("usable");
-        QTest::addColumn<QString>("inOptions");
-        QTest::newRow("service") << "[Class]\nservice=kazukko\n"_ba << true
-                                 << u"service='kazukko';"_s;
+        QTest::addColumn<QStringList>("inOptions");
+        QTest::addColumn<QString>("user");
+        const QByteArray school = "[Class]\nservice=kazukko\nsslmode=verify-full\nuser=seat\n"_ba;
+        QTest::newRow("service")
+            << "[Class]\nservice=mine\n"_ba << school << true
+            << QStringList{u"service='mine';"_s, u"sslmode='verify-full'"_s} << u"seat"_s;
+        QTest::newRow("the owner's login over the school's file")
+            << "[Class]\nuser=kazukko_admin\n"_ba << school << true
+            << QStringList{u"service='kazukko';"_s, u"sslmode='verify-full'"_s}
+            << u"kazukko_admin"_s;
+        QTest::newRow("the school's file alone")
+            << QByteArray() << school << true << QStringList{u"service='kazukko';"_s}
+            << u"seat"_s;
         QTest::newRow("host and TLS, a quote in a path")
             << "[Class]\nhost=db.school\nport=5433\ndbname=k\nsslmode=verify-full\n"
                "sslrootcert=/etc/ssl/o'neil.pem\n"_ba
-            << true << uR"(sslrootcert='/etc/ssl/o\'neil.pem')"_s;
+            << QByteArray() << true << QStringList{uR"(sslrootcert='/etc/ssl/o\'neil.pem')"_s}
+            << QString();
         QTest::newRow("a password is refused")
-            << "[Class]\nhost=db\ndbname=k\npassword=secret\n"_ba << false << QString();
+            << "[Class]\nhost=db\ndbname=k\npassword=secret\n"_ba << QByteArray() << false
+            << QStringList() << QString();
+        QTest::newRow("a password in the school's file too")
+            << "[Class]\nuser=taro\n"_ba << "[Class]\nservice=k\npassword=secret\n"_ba << false
+            << QStringList() << QString();
         QTest::newRow("a value cannot add options")
-            << "[Class]\nhost=db;sslmode=disable\ndbname=k\n"_ba << false << QString();
+            << "[Class]\nhost=db;sslmode=disable\ndbname=k\n"_ba << QByteArray() << false
+            << QStringList() << QString();
         QTest::newRow("a port that is no port")
-            << "[Class]\nhost=db\nport=99999\n"_ba << false << QString();
-        QTest::newRow("nothing to reach") << "[Class]\nuser=taro\n"_ba << false << QString();
+            << "[Class]\nport=99999\n"_ba << school << false << QStringList() << QString();
+        QTest::newRow("nothing to reach")
+            << "[Class]\nuser=taro\n"_ba << QByteArray() << false << QStringList() << QString();
     }
     void config() {
         QFETCH(QByteArray, file);
+        QFETCH(QByteArray, system);
         QFETCH(bool, usable);
-        QFETCH(QString, inOptions);
+        QFETCH(QStringList, inOptions);
         QTemporaryDir user;
-        QTemporaryDir system;
-        QVERIFY(QDir(user.path()).mkpath(u"kazukko"_s));
-        QVERIFY(QDir(system.path()).mkpath(u"kazukko"_s));
-        QFile f(user.filePath(u"kazukko/class.ini"_s));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
-        QFile other(system.filePath(u"kazukko/class.ini"_s));
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.write("[Class]\nservice=systemwide\n");
-        other.close();
+        QTemporaryDir school;
+        const auto put = [](const QTemporaryDir& dir, const QByteArray& text) {
+            if (text.isEmpty())
+                return QString();
+            QDir(dir.path()).mkpath(u"kazukko"_s);
+            QFile f(dir.filePath(u"kazukko/class.ini"_s));
+            if (!f.open(QIODevice::WriteOnly))
+                return QString();
+            f.write(text);
+            return f.fileName();
+        };
+        const QString userFile = put(user, file);
+        const QString schoolFile = put(school, system);
         // The user's folder first, then the system's.
         const auto found =
-            classroom::findClassConfig(classroom::configFolders(user.path(), system.path()));
+            classroom::findClassConfig(classroom::configFolders(user.path(), school.path()));
         QVERIFY(found);
-        QCOMPARE(found->file, f.fileName());
-        QCOMPARE(found->usable(), usable);
-        if (usable)
-            QVERIFY2(found->connectOptions(3).contains(inOptions),
-                     qPrintable(found->connectOptions(3)));
+        QCOMPARE(found->file, userFile.isEmpty() ? schoolFile : userFile);
+        QVERIFY2(found->usable() == usable, qPrintable(found->problem));
+        if (usable) {
+            for (const QString& option : inOptions)
+                QVERIFY2(found->connectOptions(3).contains(option),
+                         qPrintable(found->connectOptions(3)));
+            QTEST(found->user, "user");
+        }
         QVERIFY(!found->connectOptions(3).contains(u"secret"_s));
-        // Without the user's file, the system's is found; without either, none.
-        QVERIFY(f.remove());
-        QCOMPARE(classroom::findClassConfig(classroom::configFolders(user.path(), system.path()))
-                     ->service,
-                 u"systemwide"_s);
-        QVERIFY(other.remove());
-        QVERIFY(!classroom::findClassConfig(classroom::configFolders(user.path(), system.path())));
+        // Without either file, none.
+        QFile::remove(userFile);
+        QFile::remove(schoolFile);
+        QVERIFY(!classroom::findClassConfig(classroom::configFolders(user.path(), school.path())));
     }
 
     void seatCannotChangeTheRecord_data() {
@@ -622,6 +643,8 @@ private slots:
             << u"ready (version %1)"_s.arg(classroom::ClassSchemaVersion);
         QTest::newRow("the plan, as the teacher")
             << u"teacher1"_s << QStringList{u"--class-plan"_s, u"7,6"_s} << 0 << u"6,7"_s;
+        QTest::newRow("the plan in full-width digits, as typed in Japanese")
+            << u"teacher1"_s << QStringList{u"--class-plan"_s, u"７、６"_s} << 0 << u"6,7"_s;
         QTest::newRow("the plan, as a seat")
             << u"seat1"_s << QStringList{u"--class-plan"_s, u"3"_s} << 1 << u"permission denied"_s;
         QTest::newRow("a plan of no 段")
