@@ -413,6 +413,7 @@ private slots:
         const QString copy =
             home_.filePath(u"progress-removed-"_s + pupilName(4) + u"-2026-12-10.csv"_s);
         QVERIFY2(view.message->text().contains(pupilName(4)), qPrintable(view.message->text()));
+        QCOMPARE(view.nameEdit->text(), QString()); // not the name of one who has gone
         QFile kept(copy);
         QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(copy));
         const QStringList keptLines =

@@ -110,6 +110,7 @@ private slots:
     void seatChooserByKeyboard();
     void viewsTabRound();
     void familyNameByItsReading();
+    void escapeClosesTheDropDownOnly();
     void viewMapByKeyboard();
 
 private:
@@ -296,6 +297,15 @@ void EarsTest::teacherKeepsTheFocus() {
     QVERIFY(view->busy());
     QTRY_VERIFY_WITH_TIMEOUT(!view->busy(), 10000);
     QCOMPARE(QApplication::focusWidget(), pressed);
+    // Why, in the teacher's words: libpq's English goes to the terminal only.
+    const QString shown = view->message->text();
+    QVERIFY2(shown.startsWith(u"サーバーにつながらないので、"_s) &&
+                 !shown.contains(QRegularExpression(u"[A-Za-z]"_s)),
+             qPrintable(shown));
+    QVERIFY2(view->announcer->spoken().startsWith(u"サーバーに　つながらないので　"_s),
+             qPrintable(view->announcer->spoken()));
+    if (button == u"SetPlan"_s)
+        QCOMPARE(shown, u"サーバーにつながらないので、めあては変えられませんでした。"_s);
     view->close();
 }
 
@@ -666,6 +676,35 @@ void EarsTest::familyNameByItsReading() {
     view->renameButton->click();
     QCOMPARE(view->message->text(), u"「健」のよみを消しました。"_s);
     QCOMPARE(page.record()->children().front().reading, QString());
+}
+
+void EarsTest::escapeClosesTheDropDownOnly() {
+    // Escape in an open list of choices closes the list; the next Escape
+    // closes the view.
+    Stand stand;
+    Kentei page(stand);
+    showWithRecord(page);
+    page.openGrownUps();
+    ui::GrownUpsView* view = page.grownUpsView();
+    QVERIFY(view);
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->periodBox->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), view->periodBox);
+    QTest::keyClick(view->periodBox, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::qWait(100);
+    QVERIFY(view->isVisible());
+    // Offscreen, no window manager gives the view its activation back.
+    view->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(view));
+    view->periodBox->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), view->periodBox);
+    QTest::keyClick(view->periodBox, Qt::Key_Escape);
+    QTRY_VERIFY(!view->isVisible());
 }
 
 void EarsTest::nigateHeardOnlyOnItsTab() {

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace ui {
 
@@ -603,12 +604,26 @@ void TeacherView::setBusy(bool busy) {
     actedOn_ = nullptr;
 }
 
-void TeacherView::sayFailure(const QString& error) {
+void TeacherView::sayFailure(const QString& error, const QString& notDone,
+                             const QString& notDoneSpoken) {
     if (error.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
         return say(QStringLiteral("サーバーが断りました。このログインは先生のものではないので、"
                                   "名簿とめあては変えられません。"));
-    // The server's own words are English, for whoever looks into it; by ear
-    // the sentence is enough.
+    // libpq's words, the client's own, for a server that is not there.
+    static const char* const unreachable[] = {"could not connect", "connection",    "timeout",
+                                              "timed out",         "server closed", "no route"};
+    const bool away =
+        (s_.store && s_.store->state() != classroom::LinkState::Connected) ||
+        std::any_of(std::begin(unreachable), std::end(unreachable), [&error](const char* words) {
+            return error.contains(QLatin1String(words), Qt::CaseInsensitive);
+        });
+    // The server's own words are English, for whoever looks into it: on the
+    // terminal, and on screen only when the server was there to say them.
+    std::fprintf(stderr, "kazukko: %s: %s\n", qUtf8Printable(notDone),
+                 qUtf8Printable(error.trimmed()));
+    if (away)
+        return say(QStringLiteral("サーバーにつながらないので、%1。").arg(notDone),
+                   QStringLiteral("サーバーに　つながらないので　%1").arg(notDoneSpoken));
     say(QStringLiteral("サーバーで変えられませんでした：") + error.trimmed(),
         QStringLiteral("サーバーで　かえられませんでした"));
 }
@@ -622,7 +637,8 @@ void TeacherView::addPupil() {
         {{1, name, {}, {}}}, this, [this, name](const classroom::ClassStore::Reply& r) {
             setBusy(false);
             if (!r.done)
-                return sayFailure(r.error);
+                return sayFailure(r.error, QStringLiteral("名前は加えられませんでした"),
+                                  QStringLiteral("なまえは　くわえられませんでした"));
             if (!r.roster.refused.isEmpty())
                 return say(progress::adultProblemText(r.roster.refused.front().second));
             if (r.roster.alreadyThere > 0)
@@ -650,7 +666,8 @@ void TeacherView::importPupils() {
     s_.store->addPupils(lines, this, [this](const classroom::ClassStore::Reply& r) {
         setBusy(false);
         if (!r.done)
-            return sayFailure(r.error);
+            return sayFailure(r.error, QStringLiteral("名簿は読み込めませんでした"),
+                              QStringLiteral("めいぼは　よみこめませんでした"));
         QString text = QStringLiteral("%1人を名簿に加えました。").arg(r.roster.added);
         if (r.roster.alreadyThere)
             text += QStringLiteral("%1人はもう名簿にいました。").arg(r.roster.alreadyThere);
@@ -698,7 +715,8 @@ void TeacherView::renamePupil() {
             if (r.problem != progress::NameProblem::None)
                 return say(progress::adultProblemText(r.problem));
             if (!r.done)
-                return sayFailure(r.error);
+                return sayFailure(r.error, QStringLiteral("名前は変えられませんでした"),
+                                  QStringLiteral("なまえは　かえられませんでした"));
             say(QStringLiteral("「%1」の名前を「%2」に変えました。").arg(before, after),
                 QStringLiteral("%1の名前を　%2に変えました").arg(before, after));
         });
@@ -720,7 +738,9 @@ void TeacherView::removePupil() {
         id, s_.copyFolder, today(), this, [this, name](const classroom::ClassStore::Reply& r) {
             setBusy(false);
             if (!r.done)
-                return sayFailure(r.error);
+                return sayFailure(r.error, QStringLiteral("名簿から消せませんでした"),
+                                  QStringLiteral("めいぼから　けせませんでした"));
+            nameEdit->clear(); // the name is no pupil's any more
             say(QStringLiteral("「%1」を消しました。答えは %2 に残しました。")
                     .arg(name, breakable(r.copyPath)),
                 QStringLiteral("%1を消しました　答えは　CSVファイルに残しました　").arg(name) +
@@ -739,7 +759,8 @@ void TeacherView::setPlan() {
     s_.store->setPlan(dans, this, [this, dans](const classroom::ClassStore::Reply& r) {
         setBusy(false);
         if (!r.done)
-            return sayFailure(r.error);
+            return sayFailure(r.error, QStringLiteral("めあては変えられませんでした"),
+                              QStringLiteral("めあては　かえられませんでした"));
         say(dans.isEmpty() ? QStringLiteral("めあてをなくしました。")
                            : QStringLiteral("めあてを「%1」にしました。").arg(dansText(dans)));
     });

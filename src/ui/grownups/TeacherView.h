@@ -110,7 +110,8 @@ private:
     void saveCards();
     void saveCsv();
     void setBusy(bool busy);
-    void sayFailure(const QString& error);
+    // What could not be done, in words: `notDone` ("めあては変えられませんでした").
+    void sayFailure(const QString& error, const QString& notDone, const QString& notDoneSpoken);
     QDate today() const;
     void say(const QString& text, const QString& spoken = {});
 

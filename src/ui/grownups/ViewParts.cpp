@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
@@ -53,16 +54,42 @@ QWidget* scrolledContent(QWidget* window, const QString& scrollName) {
     return content;
 }
 
+namespace {
+
+// Escape that no control of the window took closes it. A shortcut would
+// also fire for the Escape that closes an open list of choices, and take
+// the whole window with it.
+class EscapeCloses final : public QObject {
+public:
+    explicit EscapeCloses(QWidget* window)
+        : QObject(window)
+        , window_(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != window_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape held in a dialog of the window closes that dialog, and its
+        // repeats reach the window next: they must not close it too.
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier ||
+            key->isAutoRepeat() || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget())
+            return false;
+        window_->close();
+        return true;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
 void closeOnEscape(QWidget* window) {
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-    escape->setContext(Qt::WindowShortcut);
-    // Escape held in a dialog of the window closes that dialog, and its
-    // repeats reach the window next: they must not close it too.
-    escape->setAutoRepeat(false);
-    QObject::connect(escape, &QShortcut::activated, window, [window] {
-        if (!QApplication::activeModalWidget() && !QApplication::activePopupWidget())
-            window->close();
-    });
+    new EscapeCloses(window);
 }
 
 void sizeWithinScreen(QWidget* window, const QSize& base, const QWidget* from) {
