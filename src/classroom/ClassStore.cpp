@@ -46,6 +46,9 @@ bool ClassStore::open() {
     if (!outbox_->open(&error_))
         return false;
     open_ = true;
+    // The next child at a seat is rarely the last one: a turn is never
+    // carried over from the last start.
+    outbox_->setSetting(PupilKey, QStringLiteral("0"));
 
     link_ = new ClassLink(config_, outboxPath_, seat_, times_);
     link_->moveToThread(&thread_);
@@ -95,6 +98,13 @@ bool ClassStore::chooseChild(qint64 id) {
     QMetaObject::invokeMethod(
         link_, [link = link_, id] { link->watchPupil(id); }, Qt::QueuedConnection);
     return true;
+}
+
+void ClassStore::forgetChild() {
+    if (!open_ || !outbox_->setSetting(PupilKey, QStringLiteral("0")))
+        return;
+    QMetaObject::invokeMethod(
+        link_, [link = link_] { link->watchPupil(0); }, Qt::QueuedConnection);
 }
 
 bool ClassStore::record(const drill::RecordedAnswer& answer) {

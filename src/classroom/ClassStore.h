@@ -34,6 +34,8 @@ public:
     QList<progress::Child> children() const override;
     progress::Child currentChild() const override;
     bool chooseChild(qint64 id) override;
+    void forgetChild() override;
+    bool asksWhoIsThere() const override { return !keepsRoster_; }
     bool record(const drill::RecordedAnswer& answer) override;
     QList<drill::RecordedAnswer> answers() const override;
     QList<drill::RecordedAnswer> answersOf(qint64 child) const override;

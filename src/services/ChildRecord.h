@@ -36,6 +36,12 @@ public:
     virtual progress::NameProblem addChild(const QString& name, qint64* id = nullptr) = 0;
     virtual progress::NameProblem renameChild(qint64 id, const QString& name) = 0;
     virtual bool removeChild(qint64 id, QDate today, QString* copyPath = nullptr) = 0;
+    // No one's turn: at a class's seat the next child to sit down says who
+    // they are. A family's record keeps its child.
+    virtual void forgetChild() {}
+    // Whether the page asks who is there at each start and after a while
+    // untouched: at a pupils' seat, not at home or at the teacher's.
+    virtual bool asksWhoIsThere() const { return false; }
     // A name's reading in kana, heard for a kanji name; empty for none. A
     // class's readings come from the school's list.
     virtual progress::NameProblem setReading(qint64 id, const QString& reading) {

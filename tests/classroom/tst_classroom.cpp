@@ -161,16 +161,15 @@ private slots:
         QTest::addColumn<QStringList>("inOptions");
         QTest::addColumn<QString>("user");
         const QByteArray school = "[Class]\nservice=kazukko\nsslmode=verify-full\nuser=seat\n"_ba;
-        QTest::newRow("service")
-            << "[Class]\nservice=mine\n"_ba << school << true
-            << QStringList{u"service='mine';"_s, u"sslmode='verify-full'"_s} << u"seat"_s;
+        QTest::newRow("service") << "[Class]\nservice=mine\n"_ba << school << true
+                                 << QStringList{u"service='mine';"_s, u"sslmode='verify-full'"_s}
+                                 << u"seat"_s;
         QTest::newRow("the owner's login over the school's file")
             << "[Class]\nuser=kazukko_admin\n"_ba << school << true
             << QStringList{u"service='kazukko';"_s, u"sslmode='verify-full'"_s}
             << u"kazukko_admin"_s;
         QTest::newRow("the school's file alone")
-            << QByteArray() << school << true << QStringList{u"service='kazukko';"_s}
-            << u"seat"_s;
+            << QByteArray() << school << true << QStringList{u"service='kazukko';"_s} << u"seat"_s;
         QTest::newRow("host and TLS, a quote in a path")
             << "[Class]\nhost=db.school\nport=5433\ndbname=k\nsslmode=verify-full\n"
                "sslrootcert=/etc/ssl/o'neil.pem\n"_ba
@@ -180,8 +179,8 @@ private slots:
             << "[Class]\nhost=db\ndbname=k\npassword=secret\n"_ba << QByteArray() << false
             << QStringList() << QString();
         QTest::newRow("a password in the school's file too")
-            << "[Class]\nuser=taro\n"_ba << "[Class]\nservice=k\npassword=secret\n"_ba << false
-            << QStringList() << QString();
+            << "[Class]\nuser=taro\n"_ba
+            << "[Class]\nservice=k\npassword=secret\n"_ba << false << QStringList() << QString();
         QTest::newRow("a value cannot add options")
             << "[Class]\nhost=db;sslmode=disable\ndbname=k\n"_ba << QByteArray() << false
             << QStringList() << QString();
@@ -471,9 +470,11 @@ private slots:
         opened.start();
         auto a = seat(u"seat-away"_s, login(u"seat1"_s));
         QVERIFY(a);
-        // The roster and the pupil are the seat's last copy.
-        QCOMPARE(a->currentChild().id, taro_);
+        // The roster is the seat's last copy; the turn is not carried over:
+        // whoever sits down next says who they are.
+        QCOMPARE(a->currentChild().id, 0);
         QVERIFY(a->children().size() >= 3);
+        QVERIFY(a->chooseChild(taro_));
         qint64 longest = 0;
         for (int k = 0; k < 20; ++k) {
             QElapsedTimer t;
@@ -597,6 +598,7 @@ private slots:
         QTRY_COMPARE(a->state(), LinkState::Refused);
         QVERIFY(!a->stateDetail().isEmpty());
         QVERIFY(a->stateText().contains(u"とって　あります"_s));
+        QVERIFY(a->chooseChild(taro_)); // from the last copy
         QVERIFY(a->record(someAnswer(8'000'000)));
         QTest::qWait(600); // retries come and go
         QCOMPARE(a->waitingCount(), 1);
@@ -615,6 +617,7 @@ private slots:
         auto a = seat(u"seat-newer"_s, login(u"seat1"_s));
         QTRY_COMPARE(a->state(), LinkState::Newer);
         QVERIFY(a->stateText().contains(u"あたらしい"_s));
+        QVERIFY(a->chooseChild(taro_));
         // Answers are still kept, in the outbox only.
         QVERIFY(a->record(someAnswer(8'500'000)));
         QTest::qWait(600);

@@ -108,6 +108,7 @@ private slots:
     void nigateHeardOnlyOnItsTab();
     void seatSaysTheConnectionChanged();
     void seatChooserByKeyboard();
+    void seatAsksWhoIsThere();
     void viewsTabRound();
     void familyNameByItsReading();
     void escapeClosesTheDropDownOnly();
@@ -598,6 +599,42 @@ void checkTabRound(QTabWidget* tabs, const QStringList& mustMeet) {
 }
 
 } // namespace
+
+void EarsTest::seatAsksWhoIsThere() {
+    // A seat asks at every start and after a while untouched: the next child
+    // in a computer room sits down at the same login.
+    Stand stand;
+    ui::KenteiPlaces places = stand.places();
+    testing::ClassCopy copy;
+    QString why;
+    QVERIFY2(copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s),
+                       {u"たろう"_s, u"はなこ"_s}, &why),
+             qPrintable(why));
+    places.record.classConfig = copy.config;
+    places.record.classTimes = {1, 60'000, 60'000, 60'000};
+    for (int start = 0; start < 2; ++start) {
+        Kentei page(stand.services(), places);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.openRecord();
+        QTRY_VERIFY(page.chooser->isVisible());
+        QCOMPARE(page.record()->currentChild().id, 0); // not the last start's child
+        QVERIFY(page.announcer->spoken().startsWith(u"だれが　やる　2にん"_s));
+        QTest::mouseClick(page.chooser->childButtons[1], Qt::LeftButton);
+        QTRY_COMPARE(page.childLabel->text(), u"はなこ　の　ばん"_s);
+        // Touched, the page keeps its child.
+        page.setSeatIdle(300);
+        for (int n = 0; n < 6; ++n) {
+            QTest::qWait(100);
+            QTest::keyClick(page.changeChildButton, Qt::Key_Shift);
+        }
+        QCOMPARE(page.record()->currentChild().id, 2);
+        // Untouched, it asks again.
+        QTRY_VERIFY_WITH_TIMEOUT(page.chooser->isVisible(), 3000);
+        QCOMPARE(page.record()->currentChild().id, 0);
+        QCOMPARE(page.childLabel->text(), u"だれの　ばん？"_s);
+    }
+}
 
 void EarsTest::viewsTabRound() {
     // Tab goes all the way round in both grown-ups' views, and Shift+Tab

@@ -13,12 +13,14 @@
 
 #include "services/ChildRecord.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -174,6 +176,23 @@ void KenteiPage::setRecord(services::ChildRecord* record, const QString& message
     if (inClass)
         chooser->setRosterMode(true);
     storeMessage_ = message;
+    if (inClass && !idle_) {
+        // Any key or click in the program shows someone is there.
+        idle_ = new QTimer(this);
+        idle_->setSingleShot(true);
+        idle_->setInterval(5 * 60'000);
+        connect(idle_, &QTimer::timeout, this, [this] {
+            if (!record_ || !record_->asksWhoIsThere() || round->running() ||
+                record_->currentChild().id == 0)
+                return;
+            record_->forgetChild();
+            reloadChild();
+            if (isVisible())
+                showChooser();
+        });
+        qApp->installEventFilter(this);
+        idle_->start();
+    }
     if (record_) {
         connect(record_, &services::ChildRecord::stateChanged, this, [this] {
             const bool changed = record_->stateText() != storeMessage_;
@@ -188,6 +207,8 @@ void KenteiPage::setRecord(services::ChildRecord* record, const QString& message
             // In a round the page shows no stamps: they are drawn when it ends.
             if (!round->running())
                 reloadChild();
+            if (chooserShows_.isEmpty())
+                askWhoIsThere(); // the names came in
             // A new roster while the chooser is open; the same one leaves the focus be.
             const QList<progress::Child> pupils = record_->children();
             if (views_->currentWidget() == chooser && pupils != chooserShows_) {
@@ -198,6 +219,28 @@ void KenteiPage::setRecord(services::ChildRecord* record, const QString& message
         });
     }
     reloadChild();
+    askWhoIsThere();
+}
+
+void KenteiPage::askWhoIsThere() {
+    // A seat starts by asking who is there: the last child has gone. Asked
+    // once the names are known, on the page's own view only.
+    if (inClass() && record_ && record_->asksWhoIsThere() && record_->currentChild().id == 0 &&
+        !record_->children().isEmpty() && views_->currentWidget() == choosing_)
+        showChooser();
+}
+
+void KenteiPage::setSeatIdle(int milliseconds) {
+    if (idle_) {
+        idle_->setInterval(milliseconds);
+        idle_->start();
+    }
+}
+
+bool KenteiPage::eventFilter(QObject* watched, QEvent* event) {
+    if (idle_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        idle_->start();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KenteiPage::showPlan() {

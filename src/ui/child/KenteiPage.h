@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace services {
 class ChildRecord;
@@ -46,6 +47,9 @@ public:
     // there; none when nothing can be kept. `message` is the status line.
     void setRecord(services::ChildRecord* record, const QString& message, bool inClass);
     services::ChildRecord* record() const { return record_; }
+    // At a class's seat, how long the page waits untouched before it asks
+    // who is there again.
+    void setSeatIdle(int milliseconds);
     bool inClass() const { return inClass_; }
 
     drill::Mode mode() const { return mode_; }
@@ -105,6 +109,7 @@ signals:
     void roundFinished();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -115,11 +120,13 @@ private:
     void refresh();
     void showPlan();
     bool waitsForPupil();
+    void askWhoIsThere();
     std::vector<drill::Fact> factsThatAre(drill::Standing standing) const;
 
     KenteiServices s_;
     services::ChildRecord* record_ = nullptr;
     bool inClass_ = false;
+    QTimer* idle_ = nullptr;              // a seat untouched for a while: whose turn is asked again
     QList<progress::Child> chooserShows_; // the names on the chooser's buttons
     QList<drill::RecordedAnswer> rows_;   // this child's, this session's too, kept or not
     QString storeMessage_;
