@@ -384,11 +384,12 @@ hears("its 段 list, with its value", ["Tab"], must=["だん　1のだん"])
 hears("its best times, in words", ["Tab"], must=["あがり"])
 hears("にがて", ["shift+Tab", "shift+Tab", "Right"], must=["にがて"])
 hears("no にがて: said in a sentence reached by Tab", ["Tab"], must=["にがてのくくはありません"])
-hears("a name refused, heard", ["Tab", "ctrl+a", "type:はな", "Tab", "space"],
-      must=["そのなまえのこはもういます"])
-hears("a new name, heard", ["shift+Tab", "ctrl+a", "type:たろう", "Return"],
+hears("a name refused, heard", ["Tab", "ctrl+a", "type:はな"], must=["は"])
+hears("the name's reading comes next", ["Tab"], must=["よみ"])
+hears("then the button", ["Tab", "space"], must=["そのなまえのこはもういます"])
+hears("a new name, heard", ["shift+Tab", "shift+Tab", "ctrl+a", "type:たろう", "Return"],
       must=["けんのなまえを　たろうにかえました"])
-hears("the print dialog, in Japanese", ["Tab", "Tab", "Tab", "space"],
+hears("the print dialog, in Japanese", ["Tab", "Tab", "Tab", "Tab", "space"],
       must=["くくカードをいんさつ", "プリンタ"], seconds=10)
 hears("print cancelled, heard", ["Escape"], must=["くくカードはいんさつしませんでした"], seconds=8)
 hears("the card saved as a PDF: Qt's save dialog, in Japanese", ["Tab", "space"],
