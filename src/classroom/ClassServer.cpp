@@ -377,6 +377,19 @@ QList<RosterLine> rosterLines(const QByteArray& file) {
     return out;
 }
 
+QByteArray rosterCsv(const QList<progress::Child>& pupils) {
+    const auto field = [](const QString& text) {
+        if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
+            return text;
+        return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    };
+    QString out = QStringLiteral("出席番号,氏名,ふりがな\r\n");
+    for (const progress::Child& p : pupils)
+        out += (p.number > 0 ? QString::number(p.number) : QString()) + u',' + field(p.name) +
+               u',' + field(p.reading) + QStringLiteral("\r\n");
+    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
 namespace {
 
 // 出席番号 as typed, full-width digits too; nothing for an empty cell, and

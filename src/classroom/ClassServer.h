@@ -75,6 +75,9 @@ struct RosterResult {
 // 出席番号, 番号; ふりがな, よみ, …) says which column is which; without
 // one, the first column is the name.
 QList<RosterLine> rosterLines(const QByteArray& file);
+// The roster as a school's list again: UTF-8 with its mark, as Excel opens
+// it, 出席番号, 氏名 and ふりがな, a pupil a line.
+QByteArray rosterCsv(const QList<progress::Child>& pupils);
 std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>& lines,
                                       QString* error);
 bool setPlan(QSqlDatabase& db, const QList<int>& dans, QString* error);

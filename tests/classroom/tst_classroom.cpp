@@ -307,6 +307,22 @@ private slots:
         QTEST(lines, "lines");
     }
 
+    void rosterOutAndInAgain() {
+        // What the view saves, the import reads back as it was.
+        const QList<progress::Child> pupils{{1, u"山田花子"_s, u"やまだ　はなこ"_s, 3},
+                                            {2, u"たろう"_s, QString(), 0},
+                                            {3, u"Ken"_s, u"ケン"_s, 12}};
+        const QList<classroom::RosterLine> lines =
+            classroom::rosterLines(classroom::rosterCsv(pupils));
+        QCOMPARE(lines.size(), pupils.size());
+        for (qsizetype k = 0; k < pupils.size(); ++k) {
+            QCOMPARE(lines[k].name, pupils[k].name);
+            QCOMPARE(lines[k].reading, pupils[k].reading);
+            QCOMPARE(lines[k].number,
+                     pupils[k].number ? QString::number(pupils[k].number) : QString());
+        }
+    }
+
     void olderTablesAreBroughtUp() {
         // A class set up by the version before: no readings or numbers.
         QVERIFY(server_.psqlAdmin(u"ALTER TABLE pupils DROP COLUMN reading, DROP COLUMN number;"

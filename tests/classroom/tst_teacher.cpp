@@ -379,6 +379,23 @@ private slots:
                        "WHERE name IN ('そら', 'うみ', 'A;B')"_s),
                  u"そら,うみ"_s);
 
+        // The roster out again, as the school's list: read back, the same names.
+        dialogs_.saveAnswer = dir.filePath(u"名簿.csv"_s);
+        QTest::mouseClick(view.exportButton, Qt::LeftButton);
+        QVERIFY2(view.message->text().startsWith(u"名簿（%1人）を"_s.arg(Pupils + 3)),
+                 qPrintable(view.message->text()));
+        QFile exported(dialogs_.saveAnswer);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray listed = exported.readAll();
+        QVERIFY(listed.startsWith("\xEF\xBB\xBF出席番号,氏名,ふりがな\r\n"));
+        QStringList names;
+        for (const classroom::RosterLine& line : classroom::rosterLines(listed))
+            names << line.name;
+        QStringList shown;
+        for (int row = 0; row < view.pupilList->count(); ++row)
+            shown << view.pupilList->item(row)->text();
+        QCOMPARE(names, shown);
+
         // Rename the first pupil; a name taken is refused.
         view.tabs->setCurrentWidget(view.pupilList->parentWidget());
         view.pupilList->setCurrentRow(0);

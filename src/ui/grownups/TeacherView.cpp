@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -153,13 +154,18 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     importButton =
         button(this, QStringLiteral("ImportPupils"), QStringLiteral("CSVファイルから加える"));
     setSpokenName(importButton, QStringLiteral("CSVファイルから　加える"));
-    setSpokenDescription(importButton, QStringLiteral("1行に1人、または1列めに名前のファイル"));
+    setSpokenDescription(
+        importButton, QStringLiteral("がっこうの　めいぼ　しゅっせきばんごう　しめい　ふりがなの　"
+                                     "れつ　または　1ぎょうに　ひとりの　ファイル"));
+    exportButton = button(this, QStringLiteral("ExportRoster"), QStringLiteral("名簿をCSVに保存"));
+    setSpokenName(exportButton, QStringLiteral("めいぼを　シーエスブイに　ほぞん"));
     nameRow->addWidget(nameLabel);
     nameRow->addWidget(nameEdit, 1);
     nameRow->addWidget(addButton);
     nameRow->addWidget(renameButton);
     auto* rosterButtons = new QHBoxLayout;
     rosterButtons->addWidget(importButton);
+    rosterButtons->addWidget(exportButton);
     rosterButtons->addStretch(1);
     rosterButtons->addWidget(removeButton);
     rosterPage->addWidget(pupilList, 1);
@@ -214,10 +220,10 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     for (QWidget* w : std::initializer_list<QWidget*>{
              closeButton,   tabs->tabBar(), stampTable,    openButton,    nigateEmpty,
              nigateTable,   dayEmpty,       dayTable,      pupilList,     nameEdit,
-             addButton,     renameButton,   importButton,  removeButton,  planChecks[1],
-             planChecks[2], planChecks[3],  planChecks[4], planChecks[5], planChecks[6],
-             planChecks[7], planChecks[8],  planChecks[9], planButton,    cardsButton,
-             csvButton,     serverLine}) {
+             addButton,     renameButton,   importButton,  exportButton,  removeButton,
+             planChecks[1], planChecks[2],  planChecks[3], planChecks[4], planChecks[5],
+             planChecks[6], planChecks[7],  planChecks[8], planChecks[9], planButton,
+             cardsButton,   csvButton,      serverLine}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -246,6 +252,7 @@ TeacherView::TeacherView(TeacherServices services, QWidget* parent)
     connect(renameButton, &QPushButton::clicked, this, &TeacherView::renamePupil);
     connect(removeButton, &QPushButton::clicked, this, &TeacherView::removePupil);
     connect(importButton, &QPushButton::clicked, this, &TeacherView::importPupils);
+    connect(exportButton, &QPushButton::clicked, this, &TeacherView::exportPupils);
     connect(planButton, &QPushButton::clicked, this, &TeacherView::setPlan);
     connect(cardsButton, &QPushButton::clicked, this, &TeacherView::saveCards);
     connect(csvButton, &QPushButton::clicked, this, &TeacherView::saveCsv);
@@ -700,6 +707,22 @@ void TeacherView::importPupils() {
         }
         say(text, spoken);
     });
+}
+
+void TeacherView::exportPupils() {
+    const QString path = dialogs().saveFileName(QDir::home().filePath(QStringLiteral("名簿.csv")),
+                                                QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(classroom::rosterCsv(pupils_)) < 0 ||
+        !out.commit())
+        return say(QStringLiteral("保存できませんでした：") + out.errorString(),
+                   QStringLiteral("ほぞんできませんでした"));
+    say(QStringLiteral("名簿（%1人）を %2 に保存しました。")
+            .arg(pupils_.size())
+            .arg(breakable(path)),
+        QStringLiteral("めいぼを　シーエスブイファイルに　ほぞんしました　") + placeInWords(path));
 }
 
 void TeacherView::renamePupil() {

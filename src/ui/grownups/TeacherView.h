@@ -75,6 +75,7 @@ public:
     QPushButton* renameButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* importButton = nullptr;
+    QPushButton* exportButton = nullptr;
     std::array<QCheckBox*, 10> planChecks{}; // [1..9]
     QPushButton* planButton = nullptr;
     QLabel* planLine = nullptr;
@@ -104,6 +105,7 @@ private:
     QString pupilName(qint64 id) const;
     void addPupil();
     void importPupils();
+    void exportPupils();
     void renamePupil();
     void removePupil();
     void setPlan();
