@@ -118,6 +118,35 @@ private:
     std::unique_ptr<ProgramFolder> folder_;
 };
 
+namespace {
+
+// The family's view of a child with a round of the 2のだん played, shown
+// and active.
+bool openFamilyView(Kentei& page, Stand& stand, ui::GrownUpsView** view) {
+    showWithRecord(page);
+    playRound(page, stand, 2);
+    page.openGrownUps();
+    *view = page.grownUpsView();
+    if (!*view)
+        return false;
+    (*view)->activateWindow();
+    return QTest::qWaitForWindowActive(*view);
+}
+
+// A pupils' seat: its copy of a class of `names` (see ClassCopy), and a
+// server it cannot reach.
+bool seatPlaces(Stand& stand, const QStringList& names, ui::KenteiPlaces* places, QString* why) {
+    *places = stand.places();
+    testing::ClassCopy copy;
+    if (!copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s), names, why))
+        return false;
+    places->record.classConfig = copy.config;
+    places->record.classTimes = {1, 60'000, 60'000, 60'000};
+    return true;
+}
+
+} // namespace
+
 void EarsTest::noPunctuationHeardAnywhere() {
     QTemporaryDir data;
     folder_->form = std::make_unique<ui::TForm1>(folder_->executable());
@@ -391,13 +420,8 @@ void EarsTest::viewMapByKeyboard() {
     // arrows move fact by fact, Tab goes on.
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    playRound(page, stand, 2);
-    page.openGrownUps();
-    ui::GrownUpsView* view = page.grownUpsView();
-    QVERIFY(view);
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    ui::GrownUpsView* view = nullptr;
+    QVERIFY(openFamilyView(page, stand, &view));
     view->tabs->setCurrentIndex(view->tabs->count() - 1);
     QVERIFY(view->tabs->currentWidget()->isAncestorOf(view->map));
     view->tabs->tabBar()->setFocus(Qt::TabFocusReason);
@@ -420,13 +444,9 @@ void EarsTest::seatSaysTheConnectionChanged() {
     // A seat of a class whose server cannot be reached: the page's line
     // changes from trying to not connected, and that is said once.
     Stand stand;
-    ui::KenteiPlaces places = stand.places();
-    testing::ClassCopy copy;
+    ui::KenteiPlaces places;
     QString why;
-    QVERIFY2(copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s), {u"たろう"_s}, &why),
-             qPrintable(why));
-    places.record.classConfig = copy.config;
-    places.record.classTimes = {1, 60'000, 60'000, 60'000};
+    QVERIFY2(seatPlaces(stand, {u"たろう"_s}, &places, &why), qPrintable(why));
     Kentei page(stand.services(), places);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -450,16 +470,13 @@ void EarsTest::seatChooserByKeyboard() {
     // A class's names are one Tab stop: arrows move, typing the first kana
     // narrows, and the count and what to do without one's name are heard.
     Stand stand;
-    ui::KenteiPlaces places = stand.places();
-    testing::ClassCopy copy;
+    ui::KenteiPlaces places;
     QString why;
     QVERIFY2(
-        copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s),
-                  {u"たろう"_s, u"山田花子|やまだ　はなこ"_s, u"やまと"_s, u"はなこ"_s, u"Ken"_s},
-                  &why),
+        seatPlaces(stand,
+                   {u"たろう"_s, u"山田花子|やまだ　はなこ"_s, u"やまと"_s, u"はなこ"_s, u"Ken"_s},
+                   &places, &why),
         qPrintable(why));
-    places.record.classConfig = copy.config;
-    places.record.classTimes = {1, 60'000, 60'000, 60'000};
     Kentei page(stand.services(), places);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -604,14 +621,9 @@ void EarsTest::seatAsksWhoIsThere() {
     // A seat asks at every start and after a while untouched: the next child
     // in a computer room sits down at the same login.
     Stand stand;
-    ui::KenteiPlaces places = stand.places();
-    testing::ClassCopy copy;
+    ui::KenteiPlaces places;
     QString why;
-    QVERIFY2(copy.fill(stand.data.filePath(u"kazukko/class-outbox.sqlite"_s),
-                       {u"たろう"_s, u"はなこ"_s}, &why),
-             qPrintable(why));
-    places.record.classConfig = copy.config;
-    places.record.classTimes = {1, 60'000, 60'000, 60'000};
+    QVERIFY2(seatPlaces(stand, {u"たろう"_s, u"はなこ"_s}, &places, &why), qPrintable(why));
     for (int start = 0; start < 2; ++start) {
         Kentei page(stand.services(), places);
         page.show();
@@ -641,13 +653,8 @@ void EarsTest::viewsTabRound() {
     // back the same way; no stop is without a name.
     Stand stand;
     Kentei page(stand);
-    showWithRecord(page);
-    playRound(page, stand, 2);
-    page.openGrownUps();
-    ui::GrownUpsView* view = page.grownUpsView();
-    QVERIFY(view);
-    view->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(view));
+    ui::GrownUpsView* view = nullptr;
+    QVERIFY(openFamilyView(page, stand, &view));
     checkTabRound(view->tabs, {u"ChildBox"_s, u"PeriodBox"_s, u"CloseGrownUps"_s});
     view->close();
 
