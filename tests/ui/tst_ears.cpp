@@ -10,6 +10,7 @@
 
 #include "services/ProgressStore.h"
 #include "ui/child/ChildChooser.h"
+#include "ui/child/DanButton.h"
 #include "ui/child/FactMap.h"
 #include "ui/child/KenteiPage.h"
 #include "ui/grownups/GrownUpsGate.h"
@@ -109,6 +110,7 @@ private slots:
     void seatSaysTheConnectionChanged();
     void seatChooserByKeyboard();
     void seatAsksWhoIsThere();
+    void seatWithoutNamesPractises();
     void viewsTabRound();
     void familyNameByItsReading();
     void escapeClosesTheDropDownOnly();
@@ -646,6 +648,36 @@ void EarsTest::seatAsksWhoIsThere() {
         QCOMPARE(page.record()->currentChild().id, 0);
         QCOMPARE(page.childLabel->text(), u"だれの　ばん？"_s);
     }
+}
+
+void EarsTest::seatWithoutNamesPractises() {
+    // A seat that has never reached the server has no names: the child can
+    // still practise, is told so, and nothing is kept for the teacher.
+    Stand stand;
+    ui::KenteiPlaces places;
+    QString why;
+    QVERIFY2(seatPlaces(stand, {}, &places, &why), qPrintable(why));
+    Kentei page(stand.services(), places);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.openRecord();
+    QTRY_VERIFY(page.statusText().startsWith(
+        u"せんせいに　しらせてね　いまは　れんしゅうだけ　できます"_s));
+    QCOMPARE(page.childLabel->text(), u"れんしゅう"_s);
+    page.startDan(2);
+    QVERIFY(page.inRound());
+    page.leaveRound();
+    playRound(page, stand, 2);
+    auto* store = dynamic_cast<classroom::ClassStore*>(page.record());
+    QVERIFY(store);
+    QCOMPARE(store->waitingCount(), 0);
+    QVERIFY(store->answers().isEmpty());
+    QVERIFY2(page.danButtons[2]->accessibleDescription().endsWith(u"はんこ　なし"_s),
+             qPrintable(page.danButtons[2]->accessibleDescription())); // no stamp earned
+    // Practice is no failure to keep answers: the line says what it said.
+    QVERIFY2(page.statusText().startsWith(u"せんせいに　しらせてね"_s) &&
+                 !page.statusText().contains(u"かけませんでした"_s),
+             qPrintable(page.statusText()));
 }
 
 void EarsTest::viewsTabRound() {

@@ -26,6 +26,13 @@
 
 namespace ui {
 
+namespace {
+
+const QString PracticeOnly =
+    QStringLiteral("せんせいに　しらせてね　いまは　れんしゅうだけ　できます");
+
+} // namespace
+
 using drill::Fact;
 using drill::Mode;
 using drill::Standing;
@@ -272,8 +279,9 @@ QString KenteiPage::childName() const {
 void KenteiPage::reloadChild() {
     rows_ = record_ ? record_->answers() : QList<drill::RecordedAnswer>{};
     const bool nobody = inClass() && (!record_ || record_->currentChild().id == 0);
-    childLabel->setText(nobody ? QStringLiteral("だれの　ばん？")
-                               : QStringLiteral("%1　の　ばん").arg(childName()));
+    childLabel->setText(practiceOnly() ? QStringLiteral("れんしゅう")
+                        : nobody       ? QStringLiteral("だれの　ばん？")
+                                       : QStringLiteral("%1　の　ばん").arg(childName()));
     // Measured at 100 %: a name that fits there fits at every zoom.
     scaled::setFont(childLabel, fittingFont(Face::Gothic, 17, true, childLabel->text(),
                                             scaled::baseGeometry(childLabel).width() - 2));
@@ -362,8 +370,11 @@ QString KenteiPage::statusText() const {
     return status->text();
 }
 
-void KenteiPage::showStatus(const QString& text) {
+void KenteiPage::showStatus(const QString& given) {
+    // A seat that has never had the class's names: practice, said plainly.
+    const QString text = practiceOnly() ? PracticeOnly + QStringLiteral("\n") + given : given;
     status->setText(text);
+    setSpokenName(status, text);
     // As large as fits its corner, measured at 100 % with room to spare.
     const QRect room = scaled::baseGeometry(status);
     scaled::setFont(status,
@@ -411,6 +422,10 @@ void KenteiPage::refresh() {
 }
 
 bool KenteiPage::waitsForPupil() {
+    if (practiceOnly()) {
+        announcer->announce(PracticeOnly);
+        return false;
+    }
     if (inClass() && record_ && record_->currentChild().id == 0) {
         showChooser(); // a class's answers are a named pupil's
         return true;
@@ -439,7 +454,13 @@ void KenteiPage::start(std::vector<Fact> facts, Mode mode, int dan) {
     round->start(std::move(facts), mode, dan);
 }
 
+bool KenteiPage::practiceOnly() const {
+    return inClass() && record_ && record_->currentChild().id == 0 && record_->children().isEmpty();
+}
+
 void KenteiPage::keep(const drill::RecordedAnswer& answer) {
+    if (practiceOnly())
+        return; // nobody's answers: the teacher is not shown them
     rows_.append(answer);
     if (record_ && record_->canRecord() && !record_->record(answer))
         showStatus(QStringLiteral("きろくが　かけませんでした：") + record_->error());

@@ -120,6 +120,8 @@ private:
     void refresh();
     void showPlan();
     bool waitsForPupil();
+    // A class's seat that has never had the names: rounds for practice only.
+    bool practiceOnly() const;
     void askWhoIsThere();
     std::vector<drill::Fact> factsThatAre(drill::Standing standing) const;
 
