@@ -378,19 +378,20 @@ QList<RosterLine> rosterLines(const QByteArray& file) {
 }
 
 QByteArray rosterCsv(const QList<progress::Child>& pupils) {
-    const auto field = [](const QString& text) {
-        if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n'))
-            return text;
-        return u'"' + QString(text).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-    };
-    QString out = QStringLiteral("出席番号,氏名,ふりがな\r\n");
+    QString out = progress::csvLine(
+        {QStringLiteral("出席番号"), QStringLiteral("氏名"), QStringLiteral("ふりがな")});
     for (const progress::Child& p : pupils)
-        out += (p.number > 0 ? QString::number(p.number) : QString()) + u',' + field(p.name) +
-               u',' + field(p.reading) + QStringLiteral("\r\n");
+        out += progress::csvLine(
+            {p.number > 0 ? QString::number(p.number) : QString(), p.name, p.reading});
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
 namespace {
+
+// No number is SQL's NULL: the roster orders those last.
+QVariant numberOrNull(int number) {
+    return number > 0 ? QVariant(number) : QVariant(QMetaType::fromType<int>());
+}
 
 // 出席番号 as typed, full-width digits too; nothing for an empty cell, and
 // -1 for one that is no number.
@@ -452,8 +453,6 @@ std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>&
             result.refused.append({line, progress::NameProblem::NumberNotDigits});
             continue;
         }
-        const QVariant numberValue =
-            number > 0 ? QVariant(number) : QVariant(QMetaType::fromType<int>());
         if (const auto there = known.constFind(name.toCaseFolded()); there != known.cend()) {
             ++result.alreadyThere;
             // The school's list fills in what the roster lacks; it never blanks it.
@@ -464,8 +463,7 @@ std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>&
             if (newReading == pupil.reading && newNumber == pupil.number)
                 continue;
             update.addBindValue(newReading);
-            update.addBindValue(newNumber > 0 ? QVariant(newNumber)
-                                              : QVariant(QMetaType::fromType<int>()));
+            update.addBindValue(numberOrNull(newNumber));
             update.addBindValue(pupil.id);
             if (!update.exec()) {
                 fail(error, update.lastError().text());
@@ -477,7 +475,7 @@ std::optional<RosterResult> addPupils(QSqlDatabase& db, const QList<RosterLine>&
         }
         q.addBindValue(name);
         q.addBindValue(reading);
-        q.addBindValue(numberValue);
+        q.addBindValue(numberOrNull(number));
         if (!q.exec()) {
             fail(error, q.lastError().text());
             db.rollback();

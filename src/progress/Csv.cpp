@@ -122,12 +122,16 @@ QList<CsvAnswer> csvAnswers(const ChildRows& child) {
     return out;
 }
 
+QString csvLine(const QStringList& fields) {
+    QStringList q;
+    for (const QString& f : fields)
+        q << quoted(f);
+    return q.join(u',') + QStringLiteral("\r\n");
+}
+
 bool writeCsv(QIODevice& out, const QList<ChildRows>& children) {
     const auto line = [&out](const QStringList& fields) {
-        QStringList q;
-        for (const QString& f : fields)
-            q << quoted(f);
-        const QByteArray bytes = (q.join(u',') + QStringLiteral("\r\n")).toUtf8();
+        const QByteArray bytes = csvLine(fields).toUtf8();
         return out.write(bytes) == bytes.size();
     };
     if (out.write("\xEF\xBB\xBF", 3) != 3 || !line(csvHeader()))

@@ -46,6 +46,8 @@ bool writeCsv(QIODevice& out, const QList<ChildRows>& children);
 // "progress-removed-<name>-<date>.csv" (numbered when that is taken).
 bool writeRemovedCopy(const QString& folder, const ChildRows& child, QDate today, QString* path,
                       QString* error);
+// One line of fields, each quoted where it needs to be, ending in CRLF.
+QString csvLine(const QStringList& fields);
 // Splits one line as writeCsv wrote it (quoted fields included).
 QStringList parseCsvLine(const QString& line);
 

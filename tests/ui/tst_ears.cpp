@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace testing;
 using namespace Qt::Literals::StringLiterals;
@@ -121,6 +122,28 @@ private:
 };
 
 namespace {
+
+// A teacher's seat without a server: its copy of the class filled in, the
+// store open on it, the clock at the copy's noon.
+struct TeacherSeat {
+    QTemporaryDir data;
+    testing::ClassCopy copy;
+    std::unique_ptr<classroom::ClassStore> store;
+    testing::FakeClock clock;
+
+    bool open(const QStringList& names, QString* why) {
+        const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+        if (!copy.fill(outbox, names, why))
+            return false;
+        store = std::make_unique<classroom::ClassStore>(
+            copy.config, outbox, u"ears"_s, classroom::LinkTimes{1, 60'000, 60'000, 60'000});
+        clock.now = copy.now;
+        return store->open();
+    }
+    ui::TeacherServices services() {
+        return {store.get(), QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()};
+    }
+};
 
 // The family's view of a child with a round of the 2のだん played, shown
 // and active.
@@ -220,20 +243,13 @@ void EarsTest::noPunctuationHeardAnywhere() {
 }
 
 void EarsTest::teacherViewInWords() {
-    QTemporaryDir data;
     ui::TForm1& form = folder_->open();
-    testing::ClassCopy copy;
-    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    TeacherSeat seat;
     const QStringList names{u"たろう"_s, u"はなこ"_s, u"龍之介"_s};
     QString why;
-    QVERIFY2(copy.fill(outbox, names, &why), qPrintable(why));
-    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
-    QVERIFY(store.open());
-    testing::FakeClock clock;
-    clock.now = copy.now;
+    QVERIFY2(seat.open(names, &why), qPrintable(why));
     // It goes away by itself when closed.
-    auto* teacher = new ui::TeacherView(
-        {&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()}, &form);
+    auto* teacher = new ui::TeacherView(seat.services(), &form);
     ui::TeacherView& view = *teacher;
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -300,19 +316,12 @@ void EarsTest::teacherKeepsTheFocus() {
     // The server cannot be reached, so each answer is a refusal: the focus
     // comes back all the same to the button Space pressed, not the next one.
     QFETCH(QString, button);
-    QTemporaryDir data;
     ui::TForm1& form = folder_->open();
     folder_->dialogs.confirmAnswer = true;
-    testing::ClassCopy copy;
-    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    TeacherSeat seat;
     QString why;
-    QVERIFY2(copy.fill(outbox, {u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
-    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
-    QVERIFY(store.open());
-    testing::FakeClock clock;
-    clock.now = copy.now;
-    auto* view = new ui::TeacherView(
-        {&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()}, &form);
+    QVERIFY2(seat.open({u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
+    auto* view = new ui::TeacherView(seat.services(), &form);
     view->show();
     view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(view));
@@ -690,17 +699,10 @@ void EarsTest::viewsTabRound() {
     checkTabRound(view->tabs, {u"ChildBox"_s, u"PeriodBox"_s, u"CloseGrownUps"_s});
     view->close();
 
-    QTemporaryDir data;
-    testing::ClassCopy copy;
-    const QString outbox = data.filePath(u"class-outbox.sqlite"_s);
+    TeacherSeat seat;
     QString why;
-    QVERIFY2(copy.fill(outbox, {u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
-    classroom::ClassStore store(copy.config, outbox, u"ears"_s, {1, 60'000, 60'000, 60'000});
-    QVERIFY(store.open());
-    testing::FakeClock clock;
-    clock.now = copy.now;
-    ui::TeacherView teacher({&store, QStringLiteral(KAZUKKO_REPORTS_PLUGIN), &clock, data.path()},
-                            nullptr);
+    QVERIFY2(seat.open({u"たろう"_s, u"はなこ"_s}, &why), qPrintable(why));
+    ui::TeacherView teacher(seat.services(), nullptr);
     teacher.show();
     teacher.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&teacher));
